@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvessa::UnicodeText {
+
+// Texts that differ only in composed versus decomposed characters compare equal, as users
+// expect of names and paths typed on different systems. All texts are UTF-8.
+[[nodiscard]] bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// When `text` begins with `prefix` under canonical equivalence, the number of bytes of
+// `text` that the prefix covers; the match never ends inside a combining sequence.
+[[nodiscard]] std::optional<std::size_t> canonicalPrefixLength(std::string_view text, std::string_view prefix);
+
+}  // namespace korvessa::UnicodeText

@@ -1,0 +1,11 @@
+option(KORVESSA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(KORVESSA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+option(KORVESSA_WERROR "Treat warnings as errors" OFF)
+add_compile_options(-Wall -Wextra)
+if(KORVESSA_WERROR)
+  add_compile_options(-Werror)
+endif()
