@@ -3,6 +3,7 @@
 #include "Foundation/Files.h"
 #include "Foundation/KeychainManager.h"
 #include "Foundation/Locations.h"
+#include "Foundation/PrettyJSON.h"
 
 #include <nlohmann/json.hpp>
 
@@ -107,7 +108,7 @@ std::string encode(const AppConfiguration& configuration) {
     }
     if (configuration.backupLocation) document["backupLocation"] = *configuration.backupLocation;
     if (configuration.backupRetentionCount) document["backupRetentionCount"] = *configuration.backupRetentionCount;
-    return document.dump(2) + "\n";
+    return prettyJSON(document);
 }
 
 // Reads and decodes the file at `url`, which must exist.

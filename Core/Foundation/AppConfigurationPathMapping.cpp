@@ -1,6 +1,7 @@
 // Crossing between the paths the media server reports and the paths this computer reaches.
 #include "Foundation/AppConfiguration.h"
 
+#include "Foundation/Files.h"
 #include "Foundation/UnicodeText.h"
 
 #include <algorithm>
@@ -44,11 +45,6 @@ std::string translate(const std::vector<PathMapping>& mappings, const std::strin
 
 const std::string& serverSide(const PathMapping& mapping) { return mapping.serverPath; }
 const std::string& localSide(const PathMapping& mapping) { return mapping.localPath; }
-
-bool existsQuietly(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(path, error);
-}
 
 }  // namespace
 
@@ -97,8 +93,8 @@ std::optional<std::string> AppConfiguration::findLibraryRoot(const std::string& 
 
     for (const PathMapping& mapping : pathMappingsForServer(serverName)) {
         const fs::path base(mapping.localPath);
-        if (existsQuietly(base / marker)) return base.string();
-        if (!lastComponent.empty() && existsQuietly(base / lastComponent / marker)) return (base / lastComponent).string();
+        if (pathExists(base / marker)) return base.string();
+        if (!lastComponent.empty() && pathExists(base / lastComponent / marker)) return (base / lastComponent).string();
 
         std::error_code error;
         fs::directory_iterator entries(base, error);
@@ -107,7 +103,7 @@ std::optional<std::string> AppConfiguration::findLibraryRoot(const std::string& 
             const std::string name = entry.path().filename().string();
             if (name == lastComponent || name.starts_with('.')) continue;
             std::error_code typeError;
-            if (entry.is_directory(typeError) && existsQuietly(entry.path() / marker)) return entry.path().string();
+            if (entry.is_directory(typeError) && pathExists(entry.path() / marker)) return entry.path().string();
         }
     }
     return std::nullopt;

@@ -64,6 +64,11 @@ private:
 
 }  // namespace
 
+bool pathExists(const fs::path& path) noexcept {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
 std::string readFile(const fs::path& path) {
     const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) fail("Cannot read", path, errno);

@@ -6,6 +6,9 @@
 
 namespace korvessa {
 
+// Whether anything exists at `path`; an error while looking counts as no.
+[[nodiscard]] bool pathExists(const std::filesystem::path& path) noexcept;
+
 // Reads a whole file; throws std::filesystem::filesystem_error when it cannot be read.
 [[nodiscard]] std::string readFile(const std::filesystem::path& path);
 

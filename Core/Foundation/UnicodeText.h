@@ -14,4 +14,7 @@ namespace korvessa::UnicodeText {
 // `text` that the prefix covers; the match never ends inside a combining sequence.
 [[nodiscard]] std::optional<std::size_t> canonicalPrefixLength(std::string_view text, std::string_view prefix);
 
+// Full Unicode lower-case mapping, independent of the user's locale.
+[[nodiscard]] std::string lowercased(std::string_view text);
+
 }  // namespace korvessa::UnicodeText
