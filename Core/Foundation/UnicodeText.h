@@ -14,4 +14,11 @@ namespace korvessa::UnicodeText {
 // `text` that the prefix covers; the match never ends inside a combining sequence.
 [[nodiscard]] std::optional<std::size_t> canonicalPrefixLength(std::string_view text, std::string_view prefix);
 
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+[[nodiscard]] bool isValidUTF8(std::string_view bytes) noexcept;
+
+// `bytes` with each maximal ill-formed subsequence replaced by U+FFFD, as a lossy decoder
+// reads it; well-formed text comes back unchanged.
+[[nodiscard]] std::string replacingInvalidUTF8(std::string_view bytes);
+
 }  // namespace korvessa::UnicodeText
