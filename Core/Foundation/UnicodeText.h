@@ -17,4 +17,11 @@ namespace korvessa::UnicodeText {
 // Full Unicode lower-case mapping, independent of the user's locale.
 [[nodiscard]] std::string lowercased(std::string_view text);
 
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+[[nodiscard]] bool isValidUTF8(std::string_view bytes) noexcept;
+
+// `bytes` with each maximal ill-formed subsequence replaced by U+FFFD, as a lossy decoder
+// reads it; well-formed text comes back unchanged.
+[[nodiscard]] std::string replacingInvalidUTF8(std::string_view bytes);
+
 }  // namespace korvessa::UnicodeText
