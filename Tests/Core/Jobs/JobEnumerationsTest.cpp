@@ -1,3 +1,4 @@
+#include "Jobs/CompoundJob.h"
 #include "Jobs/JobLogEntry.h"
 #include "Jobs/JobState.h"
 #include "Jobs/LibraryInfo.h"
@@ -12,9 +13,12 @@
 
 namespace {
 
+using korvessa::CompoundJobState;
+using korvessa::FailurePolicy;
 using korvessa::fromRaw;
 using korvessa::JobLogEntry;
 using korvessa::JobState;
+using korvessa::JobStepState;
 using korvessa::LibraryInfo;
 using korvessa::SelectedItem;
 using korvessa::UserType;
@@ -58,6 +62,20 @@ TEST(JobEnumerations, RawTextsRoundTripExactly) {
                                             {SelectedItem::ItemType::track, "track"}});
     expectRawTexts<UserType>(
         {{UserType::shared, "shared"}, {UserType::managed, "managed"}, {UserType::owner, "owner"}});
+    expectRawTexts<CompoundJobState>({{CompoundJobState::pending, "pending"},
+                                      {CompoundJobState::running, "running"},
+                                      {CompoundJobState::completed, "completed"},
+                                      {CompoundJobState::partiallyCompleted, "partiallyCompleted"},
+                                      {CompoundJobState::failed, "failed"},
+                                      {CompoundJobState::cancelled, "cancelled"}});
+    expectRawTexts<JobStepState>({{JobStepState::pending, "pending"},
+                                  {JobStepState::running, "running"},
+                                  {JobStepState::completed, "completed"},
+                                  {JobStepState::failed, "failed"},
+                                  {JobStepState::skipped, "skipped"}});
+    expectRawTexts<FailurePolicy>(
+        {{FailurePolicy::stopOnFailure, "stopOnFailure"}, {FailurePolicy::continueOnFailure, "continueOnFailure"}});
+    EXPECT_EQ(fromRaw<CompoundJobState>("partially_completed"), std::nullopt);
 }
 
 TEST(JobEnumerations, JobStatesAreOrderedAndOnlyTheLastThreeAreFinished) {
