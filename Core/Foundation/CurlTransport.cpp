@@ -216,6 +216,7 @@ HttpResponse CurlTransport::perform(const HttpRequest& request, std::stop_token 
     const bool isHead = request.method == "HEAD";
     const bool sendsBody = !isHead && !(request.method == "GET" && request.body.empty());
     const HeaderList headers = makeCurlHeaderList(request, sendsBody);
+    if (stop.stop_requested()) throw TransportError(TransportError::Case::cancelled, "The request was cancelled");
 
     const HandlePool::Lease lease(*pool_);
     CURL* const handle = lease.get();

@@ -100,9 +100,9 @@ HttpRequest makeRequest(std::string method, std::string url, HttpHeaders headers
     return request;
 }
 
-TransportError::Case failureCase(CurlTransport& transport, const HttpRequest& request) {
+TransportError::Case failureCase(CurlTransport& transport, const HttpRequest& request, std::stop_token stop = {}) {
     try {
-        (void)transport.send(request);
+        (void)transport.send(request, std::move(stop));
     } catch (const TransportError& error) {
         EXPECT_FALSE(error.message().empty());
         return error.errorCase();
@@ -299,16 +299,16 @@ TEST_F(CurlTransportTest, ASlowAnswerWithinTheTimeOutArrives) {
 TEST_F(CurlTransportTest, AStopRequestCancelsTheTransfer) {
     server.failPath("/hello", FakeFailure::slowAnswer(std::chrono::seconds(60)));
     std::stop_source stop;
-    std::jthread stopper([&] {
-        std::this_thread::sleep_for(milliseconds(200));
-        stop.request_stop();
+    const std::jthread stopper([&] {
+        if (server.waitForRequests(1, std::chrono::seconds(10))) stop.request_stop();
     });
-    try {
-        (void)transport.send(makeRequest("GET", server.baseURL() + "/hello"), stop.get_token());
-        ADD_FAILURE() << "the transfer was not cancelled";
-    } catch (const TransportError& error) {
-        EXPECT_EQ(error.errorCase(), TransportError::Case::cancelled);
-    }
+    EXPECT_EQ(failureCase(transport, makeRequest("GET", server.baseURL() + "/hello"), stop.get_token()),
+              TransportError::Case::cancelled);
+
+    // Stopped before it began: nothing goes out.
+    EXPECT_EQ(failureCase(transport, makeRequest("GET", server.baseURL() + "/hello"), stop.get_token()),
+              TransportError::Case::cancelled);
+    EXPECT_EQ(server.requestCount(), 1U);
 }
 
 TEST_F(CurlTransportTest, IgnoresProxySettingsOfTheEnvironment) {
