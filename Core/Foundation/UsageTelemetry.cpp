@@ -5,9 +5,9 @@
 #include "Foundation/EnvironmentSetting.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/KeychainManager.h"
+#include "Foundation/UUID.h"
 #include "Foundation/UserDefaults.h"
 
-#include <openssl/rand.h>
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -51,23 +51,7 @@ std::string secret() {
     return environmentSetting("KORVESSA_TELEMETRY_SECRET", kDefaultSecret);
 }
 
-std::string makeInstallID() {
-    std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        throw std::runtime_error("no random bytes for an installation identifier");
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
-        text.push_back(kDigits[bytes[i] >> 4]);
-        text.push_back(kDigits[bytes[i] & 0x0F]);
-    }
-    return text;
-}
+std::string makeInstallID() { return UUID::random().text(); }
 
 std::string eventBody(Event event, std::optional<ModelTier> model, const std::string& installID,
                       const std::string& appVersion, Date timestamp, const std::string& secret) {

@@ -17,10 +17,10 @@ std::vector<JobHistoryEntry> decode(std::string_view data) {
     return entries;
 }
 
-std::optional<std::vector<JobHistoryEntry>> read(const KeyValueStore& defaults) {
-    const auto data = defaults.data(kKey);
-    if (!data) return std::nullopt;
-    return decode(*data);
+std::optional<std::vector<JobHistoryEntry>> read(const UserDefaults& defaults) {
+    const auto value = defaults.objectForKey(std::string(kKey));
+    if (!value) return std::nullopt;
+    return decode(value->dump());
 }
 
 }  // namespace korvessa::LegacyJobHistory

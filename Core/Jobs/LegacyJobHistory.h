@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Foundation/UserDefaults.h"
 #include "Jobs/JobHistoryEntry.h"
-#include "Jobs/KeyValueStore.h"
 
 #include <optional>
 #include <string_view>
@@ -17,7 +17,8 @@ inline constexpr std::string_view kKey = "JobQueue.completedJobHistory";
 // unreadable (JobCodingError), so the caller can leave the key in place and lose nothing.
 [[nodiscard]] std::vector<JobHistoryEntry> decode(std::string_view data);
 
-// Absent when the defaults hold no data under the key. Throws JobCodingError as decode().
-[[nodiscard]] std::optional<std::vector<JobHistoryEntry>> read(const KeyValueStore& defaults);
+// The JSON array stored under the key; absent when the key is not set. Throws
+// JobCodingError as decode().
+[[nodiscard]] std::optional<std::vector<JobHistoryEntry>> read(const UserDefaults& defaults);
 
 }  // namespace korvessa::LegacyJobHistory

@@ -2,6 +2,7 @@
 
 #include "Foundation/ISO8601.h"
 #include "Jobs/JobCodingError.h"
+#include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,25 +13,20 @@ namespace {
 
 using korvessa::JobCodingError;
 using korvessa::JobHistoryEntry;
-using korvessa::KeyValueStore;
 using nlohmann::json;
 namespace LegacyJobHistory = korvessa::LegacyJobHistory;
 
-// User defaults holding data values only.
-class DataDefaults : public KeyValueStore {
+// User defaults on a file of their own, holding `values`.
+class Defaults {
 public:
-    using Values = std::map<std::string, std::string, std::less<>>;
-
-    explicit DataDefaults(Values values) : values_(std::move(values)) {}
-
-    [[nodiscard]] std::optional<std::string> data(std::string_view key) const override {
-        const auto found = values_.find(key);
-        if (found == values_.end()) return std::nullopt;
-        return found->second;
+    explicit Defaults(const json& values) {
+        for (const auto& [key, value] : values.items()) defaults_.setObject(key, value);
     }
+    [[nodiscard]] const korvessa::UserDefaults& get() const { return defaults_; }
 
 private:
-    Values values_;
+    korvessa::testing::TemporaryDirectory folder_;
+    korvessa::UserDefaults defaults_{folder_ / "user-defaults.json"};
 };
 
 // One complete entry as an earlier release wrote it.
@@ -60,7 +56,7 @@ json entryObject() {
 
 TEST(LegacyJobHistory, ReadsEveryFieldOfAnEntry) {
     const auto history = LegacyJobHistory::read(
-        DataDefaults(DataDefaults::Values{{"JobQueue.completedJobHistory", json::array({entryObject()}).dump()}}));
+        Defaults(json{{"JobQueue.completedJobHistory", json::array({entryObject()})}}).get());
     ASSERT_TRUE(history);
     ASSERT_EQ(history->size(), 1U);
     const JobHistoryEntry& entry = history->front();
@@ -108,9 +104,9 @@ TEST(LegacyJobHistory, OptionalAndUnexpectedValuesStillRead) {
 }
 
 TEST(LegacyJobHistory, NoDataUnderTheKeyIsNoHistory) {
-    EXPECT_FALSE(LegacyJobHistory::read(DataDefaults(DataDefaults::Values{})));
+    EXPECT_FALSE(LegacyJobHistory::read(Defaults(json::object()).get()));
     EXPECT_FALSE(
-        LegacyJobHistory::read(DataDefaults(DataDefaults::Values{{"CompoundJobQueue.completedJobHistory", "[]"}})));
+        LegacyJobHistory::read(Defaults(json{{"CompoundJobQueue.completedJobHistory", json::array()}}).get()));
 }
 
 TEST(LegacyJobHistory, OneMalformedEntryMakesTheWholeHistoryUnreadable) {
