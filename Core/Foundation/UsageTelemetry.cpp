@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <stdexcept>
 
 namespace korvessa::UsageTelemetry {
 
