@@ -4,6 +4,7 @@
 #include "Foundation/SQLiteConnection.h"
 #include "Scheduler/ButlerConfig.h"
 #include "Scheduler/ButlerTask.h"
+#include "Scheduler/JobRun.h"
 #include "Scheduler/LocalCalendar.h"
 #include "Scheduler/NewsCategory.h"
 #include "Scheduler/NewsCategoryCount.h"
@@ -11,6 +12,7 @@
 #include "Scheduler/RetentionCleanup.h"
 #include "Scheduler/RetentionSettings.h"
 #include "Scheduler/ScheduleTime.h"
+#include "Scheduler/ScheduledJob.h"
 #include "Scheduler/TempiroQueue.h"
 
 #include <cstdint>
@@ -72,6 +74,35 @@ public:
     // Every queue with its servers and scheduled jobs; fails, deleting nothing, while a job run names a queue.
     void deleteAllQueues();
 
+    // ---- Scheduled jobs
+
+    // Ordered by next run time, jobs without one first.
+    [[nodiscard]] std::vector<ScheduledJob> fetchScheduledJobs();
+    [[nodiscard]] std::vector<ScheduledJob> fetchEnabledScheduledJobs();
+    [[nodiscard]] std::optional<ScheduledJob> fetchScheduledJob(const std::string& id);
+    void insertScheduledJob(const ScheduledJob& job);
+    // Everything but the creation time, with the record's own updatedAt; an unknown id changes nothing.
+    void updateScheduledJob(const ScheduledJob& job);
+
+    // ---- Job runs
+
+    // Whether a run listing reads the log lines. The lists the application polls leave them
+    // out (a run may hold tens of thousands); jobRunLogs reads them for one run.
+    enum class RunLogs { included, omitted };
+
+    void insertJobRun(const JobRun& run);
+    // State, times, summary, counters and log lines; an unknown id changes nothing.
+    void updateJobRun(const JobRun& run);
+    // Pending and running runs, oldest first: of one queue, or of all.
+    [[nodiscard]] std::vector<JobRun> activeRuns(const std::string& queueId, RunLogs logs = RunLogs::included);
+    [[nodiscard]] std::vector<JobRun> activeRuns(RunLogs logs = RunLogs::included);
+    // Runs started in [from, to), by start time.
+    [[nodiscard]] std::vector<JobRun> jobRuns(Date from, Date to, RunLogs logs = RunLogs::included);
+    // At most `limit` finished runs, the most recently completed first.
+    [[nodiscard]] std::vector<JobRun> recentRuns(std::int64_t limit, RunLogs logs = RunLogs::included);
+    // The log lines of one run; empty for an unknown run or unreadable lines.
+    [[nodiscard]] std::vector<SerializedLogEntry> jobRunLogs(const std::string& runId);
+
     // ---- Runtime statistics (job type as its raw text, durations in seconds)
 
     // Adds one duration to the running mean, minimum, maximum and latest; one statement, so
@@ -125,6 +156,10 @@ public:
 private:
     [[nodiscard]] std::int64_t storedSchemaVersion();
     [[nodiscard]] TempiroQueue withServers(TempiroQueue queue);
+    [[nodiscard]] std::vector<ScheduledJob> scheduledJobs(const std::string& sql,
+                                                          const std::vector<SQLiteValue>& parameters = {});
+    [[nodiscard]] std::vector<JobRun> runs(RunLogs logs, const std::string& condition,
+                                           const std::vector<SQLiteValue>& parameters);
 
     SQLiteConnection db_;
 };

@@ -1,34 +1,12 @@
 #include "Foundation/TempiroStoreError.h"
+#include "Foundation/UUID.h"
 #include "Scheduler/TempiroStore.h"
-
-#include <openssl/rand.h>
-
-#include <array>
-#include <cstdio>
 
 namespace korvessa {
 
 namespace {
 
 constexpr const char* kQueueServersQuery = "SELECT server_id, server_name FROM queue_servers WHERE queue_id = ?";
-
-// A new random UUID (version 4) in upper-case 8-4-4-4-12 text form.
-std::string newQueueIdentifier() {
-    std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        throw TempiroStoreError(TempiroStoreError::Case::executeFailed, "no random bytes for a new identifier");
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        std::array<char, 3> digits{};
-        std::snprintf(digits.data(), digits.size(), "%02X", bytes[i]);
-        text += digits.data();
-    }
-    return text;
-}
 
 TempiroQueue parseQueue(const SQLiteRow& row) {
     std::optional<std::string> id = row.text("id");
@@ -104,7 +82,7 @@ TempiroQueue TempiroStore::defaultQueue() {
         const std::vector<SQLiteRow> rows = db_.query("SELECT * FROM queues WHERE is_default = 1");
         if (!rows.empty()) return withServers(parseQueue(rows.front()));
         TempiroQueue queue;
-        queue.id = newQueueIdentifier();
+        queue.id = UUID::random().text();
         queue.name = "Default";
         queue.createdAt = std::chrono::system_clock::now();
         queue.sortOrder = 0;
