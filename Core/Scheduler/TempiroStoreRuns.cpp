@@ -1,4 +1,5 @@
 #include "Foundation/TempiroStoreError.h"
+#include "Scheduler/RecordDecodingError.h"
 #include "Scheduler/TempiroStore.h"
 
 namespace korvessa {

@@ -40,6 +40,7 @@ protected:
 
     static std::vector<std::string> ids(const std::vector<JobRun>& runs) {
         std::vector<std::string> result;
+        result.reserve(runs.size());
         for (const JobRun& run : runs) result.push_back(run.id);
         return result;
     }
