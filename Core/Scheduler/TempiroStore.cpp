@@ -122,13 +122,50 @@ constexpr const char* kNewsTableStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_news_items_server_id ON news_items(server_id)",
 };
 
-// Indexes for the listings the application polls: news newest first under each filter, the
-// unread count, the counts by category, and the most recently finished runs.
-constexpr const char* kListingIndexStatements[] = {
-    "CREATE INDEX IF NOT EXISTS idx_news_items_unread_created ON news_items(created_at) WHERE read_at IS NULL",
+// Version 5: the indexes of the listings the application polls (news newest first under
+// each filter, the counts by category, the most recently finished runs), and job_runs
+// rebuilt with its log lines as the last column, so that a listing without them never walks
+// a run's overflow pages to reach the columns that followed.
+constexpr const char* kVersion5Statements[] = {
+    "CREATE INDEX IF NOT EXISTS idx_news_items_read_created ON news_items(read_at, created_at)",
     "CREATE INDEX IF NOT EXISTS idx_news_items_category_created ON news_items(category, created_at)",
     "CREATE INDEX IF NOT EXISTS idx_news_items_server_created ON news_items(server_id, created_at)",
     "CREATE INDEX IF NOT EXISTS idx_news_items_category_read ON news_items(category, read_at)",
+    "CREATE TABLE job_runs_rebuilt (\n"
+    "    id TEXT PRIMARY KEY,\n"
+    "    scheduled_job_id TEXT,\n"
+    "    queue_id TEXT NOT NULL REFERENCES queues(id),\n"
+    "    job_type TEXT NOT NULL,\n"
+    "    server_id TEXT,\n"
+    "    server_name TEXT,\n"
+    "    configuration TEXT NOT NULL,\n"
+    "    state TEXT NOT NULL,\n"
+    "    started_at TEXT,\n"
+    "    completed_at TEXT,\n"
+    "    duration_secs REAL,\n"
+    "    result_summary TEXT,\n"
+    "    total_processed INTEGER DEFAULT 0,\n"
+    "    success_count INTEGER DEFAULT 0,\n"
+    "    skip_count INTEGER DEFAULT 0,\n"
+    "    warning_count INTEGER DEFAULT 0,\n"
+    "    error_count INTEGER DEFAULT 0,\n"
+    "    is_compound INTEGER NOT NULL DEFAULT 0,\n"
+    "    compound_name TEXT,\n"
+    "    created_at TEXT NOT NULL,\n"
+    "    logs TEXT\n"
+    ")",
+    "INSERT INTO job_runs_rebuilt (id, scheduled_job_id, queue_id, job_type, server_id, server_name, configuration, "
+    "state, started_at, completed_at, duration_secs, result_summary, total_processed, success_count, skip_count, "
+    "warning_count, error_count, is_compound, compound_name, created_at, logs) "
+    "SELECT id, scheduled_job_id, queue_id, job_type, server_id, server_name, configuration, state, started_at, "
+    "completed_at, duration_secs, result_summary, total_processed, success_count, skip_count, warning_count, "
+    "error_count, is_compound, compound_name, created_at, logs FROM job_runs",
+    "DROP TABLE job_runs",
+    "ALTER TABLE job_runs_rebuilt RENAME TO job_runs",
+    "CREATE INDEX IF NOT EXISTS idx_job_runs_scheduled ON job_runs(scheduled_job_id)",
+    "CREATE INDEX IF NOT EXISTS idx_job_runs_queue ON job_runs(queue_id)",
+    "CREATE INDEX IF NOT EXISTS idx_job_runs_state ON job_runs(state)",
+    "CREATE INDEX IF NOT EXISTS idx_job_runs_started ON job_runs(started_at)",
     "CREATE INDEX IF NOT EXISTS idx_job_runs_completed ON job_runs(completed_at)",
 };
 
@@ -184,7 +221,7 @@ void TempiroStore::migrate() {
          "UPDATE schema_version SET version = 4"},
         {5,
          [](TempiroStore& store) {
-             for (const char* statement : kListingIndexStatements) store.db_.execute(statement);
+             for (const char* statement : kVersion5Statements) store.db_.execute(statement);
          },
          "UPDATE schema_version SET version = 5"},
     };

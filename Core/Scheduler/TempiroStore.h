@@ -86,20 +86,22 @@ public:
 
     // ---- Job runs
 
-    // Whether a run listing reads the log lines. The lists the application polls leave them
-    // out (a run may hold tens of thousands); jobRunLogs reads them for one run.
+    // Whether a run listing reads the log lines. Every listing says which: a run may hold tens
+    // of thousands, so the lists the application polls leave them out (fifty such runs take
+    // over a second to read with them, about a millisecond without) and jobRunLogs reads
+    // them for the one run opened.
     enum class RunLogs { included, omitted };
 
     void insertJobRun(const JobRun& run);
     // State, times, summary, counters and log lines; an unknown id changes nothing.
     void updateJobRun(const JobRun& run);
     // Pending and running runs, oldest first: of one queue, or of all.
-    [[nodiscard]] std::vector<JobRun> activeRuns(const std::string& queueId, RunLogs logs = RunLogs::included);
-    [[nodiscard]] std::vector<JobRun> activeRuns(RunLogs logs = RunLogs::included);
+    [[nodiscard]] std::vector<JobRun> activeRuns(const std::string& queueId, RunLogs logs);
+    [[nodiscard]] std::vector<JobRun> activeRuns(RunLogs logs);
     // Runs started in [from, to), by start time.
-    [[nodiscard]] std::vector<JobRun> jobRuns(Date from, Date to, RunLogs logs = RunLogs::included);
+    [[nodiscard]] std::vector<JobRun> jobRuns(Date from, Date to, RunLogs logs);
     // At most `limit` finished runs, the most recently completed first.
-    [[nodiscard]] std::vector<JobRun> recentRuns(std::int64_t limit, RunLogs logs = RunLogs::included);
+    [[nodiscard]] std::vector<JobRun> recentRuns(std::int64_t limit, RunLogs logs);
     // The log lines of one run; empty for an unknown run or unreadable lines.
     [[nodiscard]] std::vector<SerializedLogEntry> jobRunLogs(const std::string& runId);
 

@@ -12,6 +12,7 @@ using korvessa::testing::TempiroStoreTest;
 
 std::vector<std::string> taskNames(const std::vector<ButlerTask>& tasks) {
     std::vector<std::string> result;
+    result.reserve(tasks.size());
     for (const ButlerTask& task : tasks) result.push_back(task.taskName);
     return result;
 }

@@ -28,6 +28,7 @@ NewsItem newsItem(const std::string& id, const char* createdAt, NewsCategory cat
 
 std::vector<std::string> ids(const std::vector<NewsItem>& items) {
     std::vector<std::string> result;
+    result.reserve(items.size());
     for (const NewsItem& item : items) result.push_back(item.id);
     return result;
 }

@@ -20,6 +20,7 @@ TempiroQueue makeQueue(const std::string& id, const std::string& name, std::int6
 
 std::vector<std::string> names(const std::vector<TempiroQueue>& queues) {
     std::vector<std::string> result;
+    result.reserve(queues.size());
     for (const TempiroQueue& queue : queues) result.push_back(queue.name);
     return result;
 }

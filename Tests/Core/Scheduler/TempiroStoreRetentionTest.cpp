@@ -15,13 +15,13 @@ protected:
         store.insertQueue({"Q", "Queue", instant("2025-01-01T00:00:00Z"), 0, true, QueueState::running, {}, {}});
     }
 
-    void run(const char* id, const char* state, std::optional<std::string> completedAt) {
+    void run(const char* id, const char* state, const std::optional<std::string>& completedAt) {
         store.db().run(
             "INSERT INTO job_runs (id, queue_id, job_type, configuration, state, completed_at, created_at) "
             "VALUES (?, 'Q', 'export_library', '{}', ?, ?, '2024-01-01T00:00:00Z')",
             {id, state, completedAt});
     }
-    void news(const char* id, std::optional<std::string> readAt) {
+    void news(const char* id, const std::optional<std::string>& readAt) {
         store.db().run(
             "INSERT INTO news_items (id, created_at, read_at, category, severity, source, title) "
             "VALUES (?, '2024-01-01T00:00:00Z', ?, 'job_failure', 'error', 'export_library', 'Failed')",

@@ -13,6 +13,7 @@ namespace {
 using korvessa::testing::errorFrom;
 using korvessa::testing::instant;
 using korvessa::testing::TempiroStoreTest;
+constexpr auto kWithLogs = TempiroStore::RunLogs::included;
 
 class JobRunStoreTest : public TempiroStoreTest {
 protected:
@@ -39,6 +40,7 @@ protected:
 
     static std::vector<std::string> ids(const std::vector<JobRun>& runs) {
         std::vector<std::string> result;
+        result.reserve(runs.size());
         for (const JobRun& run : runs) result.push_back(run.id);
         return result;
     }
@@ -51,7 +53,7 @@ TEST_F(JobRunStoreTest, RunsRoundTripAndUpdatesChangeOnlyTheOutcome) {
     stored.isCompound = true;
     stored.compoundName = "Nightly";
     store.insertJobRun(stored);
-    EXPECT_EQ(store.activeRuns(), std::vector<JobRun>{stored});
+    EXPECT_EQ(store.activeRuns(kWithLogs), std::vector<JobRun>{stored});
 
     JobRun finished = stored;
     finished.state = JobRunState::completed;
@@ -65,8 +67,8 @@ TEST_F(JobRunStoreTest, RunsRoundTripAndUpdatesChangeOnlyTheOutcome) {
     finished.queueId = "Q2";  // not an outcome: stays
     store.updateJobRun(finished);
     finished.queueId = "Q1";
-    EXPECT_EQ(store.recentRuns(10), std::vector<JobRun>{finished});
-    EXPECT_TRUE(store.activeRuns().empty());
+    EXPECT_EQ(store.recentRuns(10, kWithLogs), std::vector<JobRun>{finished});
+    EXPECT_TRUE(store.activeRuns(kWithLogs).empty());
     EXPECT_EQ(store.jobRunLogs("R"), finished.logs);
     EXPECT_TRUE(store.jobRunLogs("missing").empty());
 
@@ -86,12 +88,13 @@ TEST_F(JobRunStoreTest, ListingsSelectByStateQueueAndTime) {
         run("at-end", JobRunState::cancelled, instant("2025-03-01T03:00:00Z"), instant("2025-03-01T03:10:00Z")));
     store.insertJobRun(run("no-end", JobRunState::failed, instant("2025-03-01T04:00:00Z"), std::nullopt));
 
-    EXPECT_EQ(ids(store.activeRuns()), (std::vector<std::string>{"pending", "running-q2"}));
-    EXPECT_EQ(ids(store.activeRuns("Q2")), std::vector<std::string>{"running-q2"});
-    EXPECT_EQ(ids(store.jobRuns(instant("2025-03-01T02:00:00Z"), instant("2025-03-01T03:00:00Z"))),
+    EXPECT_EQ(ids(store.activeRuns(kWithLogs)), (std::vector<std::string>{"pending", "running-q2"}));
+    EXPECT_EQ(ids(store.activeRuns("Q2", kWithLogs)), std::vector<std::string>{"running-q2"});
+    EXPECT_EQ(ids(store.jobRuns(instant("2025-03-01T02:00:00Z"), instant("2025-03-01T03:00:00Z"), kWithLogs)),
               (std::vector<std::string>{"at-start", "failed"}));
-    EXPECT_EQ(ids(store.recentRuns(50)), (std::vector<std::string>{"failed", "at-start", "at-end", "no-end"}));
-    EXPECT_EQ(ids(store.recentRuns(2)), (std::vector<std::string>{"failed", "at-start"}));
+    EXPECT_EQ(ids(store.recentRuns(50, kWithLogs)),
+              (std::vector<std::string>{"failed", "at-start", "at-end", "no-end"}));
+    EXPECT_EQ(ids(store.recentRuns(2, kWithLogs)), (std::vector<std::string>{"failed", "at-start"}));
 
     const std::vector<JobRun> withoutLogs = store.recentRuns(2, TempiroStore::RunLogs::omitted);
     ASSERT_EQ(withoutLogs.size(), 2u);
@@ -103,11 +106,11 @@ TEST_F(JobRunStoreTest, UnreadableLogsReadAsNoneButAnUnknownStateFailsTheListing
     store.insertJobRun(
         run("R", JobRunState::completed, instant("2025-03-01T02:00:00Z"), instant("2025-03-01T03:00:00Z")));
     store.db().run("UPDATE job_runs SET logs = 'not json'");
-    EXPECT_TRUE(store.recentRuns(1).at(0).logs.empty());
+    EXPECT_TRUE(store.recentRuns(1, kWithLogs).at(0).logs.empty());
 
     store.db().run("UPDATE job_runs SET state = 'queued'");
     EXPECT_EQ(errorFrom<TempiroStoreError>([&] {
-                  (void)store.jobRuns(instant("2025-01-01T00:00:00Z"), instant("2026-01-01T00:00:00Z"));
+                  (void)store.jobRuns(instant("2025-01-01T00:00:00Z"), instant("2026-01-01T00:00:00Z"), kWithLogs);
               }).message(),
               "Failed to parse database row: Missing required job run fields");
 }

@@ -37,6 +37,7 @@ protected:
 
     static std::vector<std::string> ids(const std::vector<ScheduledJob>& jobs) {
         std::vector<std::string> result;
+        result.reserve(jobs.size());
         for (const ScheduledJob& job : jobs) result.push_back(job.id);
         return result;
     }

@@ -77,6 +77,9 @@ void makeVersion1File(const std::filesystem::path& path) {
             PRIMARY KEY (server_id, task_name));
         INSERT INTO queues (id, name, created_at, sort_order, is_default)
             VALUES ('Q1', 'Movies', '2025-03-01T14:05:09Z', 1, 0);
+        INSERT INTO job_runs (id, queue_id, job_type, configuration, state, completed_at, logs, created_at)
+            VALUES ('R1', 'Q1', 'export_library', '{}', 'completed', '2025-03-01T15:00:00Z',
+                    '[{"timestamp": 762530709, "level": "info", "message": "Exported"}]', '2025-03-01T14:05:09Z');
     )");
 }
 
@@ -113,6 +116,15 @@ TEST(TempiroStoreMigrationTest, VersionOneFileGainsNewsServerNameAndQueueState) 
     EXPECT_EQ(queues[0].name, "Movies");
     EXPECT_EQ(queues[0].state, QueueState::running);
     EXPECT_EQ(queues[0].createdAt, instant("2025-03-01T14:05:09Z"));
+
+    // The runs table is rebuilt with its log lines last; its rows come along whole.
+    const std::vector<JobRun> runs = store.recentRuns(10, TempiroStore::RunLogs::included);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].logs,
+              (std::vector<SerializedLogEntry>{{instant("2025-03-01T14:05:09Z"), "info", "Exported", {}, {}}}));
+    EXPECT_EQ(
+        store.db().query("SELECT name FROM pragma_table_info('job_runs') ORDER BY cid DESC LIMIT 1").at(0).text("name"),
+        "logs");
 }
 
 TEST(TempiroStoreMigrationTest, AStepThatFailsBeforeItsVersionMarkLeavesAFileTheNextOpenMigrates) {
@@ -139,22 +151,21 @@ TEST(TempiroStoreMigrationTest, AStepThatFailsBeforeItsVersionMarkLeavesAFileThe
     EXPECT_EQ(store.fetchQueues().at(0).state, QueueState::running);
 }
 
-TEST(TempiroStoreMigrationTest, TwoProgramsOpeningANewFileAtOnceMigrateItOnce) {
+TEST(TempiroStoreMigrationTest, StoresOpeningAnEmptyFileAtOnceMigrateItOnce) {
     const TemporaryDirectory folder;
     const auto path = folder / "tempiro.db";
-    std::vector<std::thread> openers;
-    std::atomic<int> failures{0};
+    { const SQLiteConnection created(path); }  // an empty database, as a first open leaves it
+    std::vector<std::thread> programs;
     for (int i = 0; i < 4; ++i) {
-        openers.emplace_back([&] {
+        programs.emplace_back([&] {
             try {
                 const TempiroStore store(path);
-            } catch (const TempiroStoreError&) {
-                ++failures;
+            } catch (const TempiroStoreError& error) {
+                ADD_FAILURE() << error.message();
             }
         });
     }
-    for (std::thread& opener : openers) opener.join();
-    EXPECT_EQ(failures, 0);
+    for (std::thread& program : programs) program.join();
     SQLiteConnection db(path);
     EXPECT_EQ(versionOf(db), TempiroStore::kSchemaVersion);
 }
