@@ -1,17 +1,16 @@
-#include "Foundation/AppConfiguration.h"
-#include "Foundation/Logger.h"
+#include "HelperMain.h"
 
+#include <unistd.h>
+
+#include <string_view>
+
+// The background agent: started by the service manager at load and every 60 seconds, it
+// runs the due scheduled jobs and ends by itself.
 int main() {
-    using namespace korvessa;
-    try {
-        const AppConfiguration configuration = AppConfiguration::load(AppConfiguration::configFileURL());
-        const std::size_t mappings = configuration.pathMappings ? configuration.pathMappings->size() : 0;
-        Logger::shared().info("TempiroHelper: configuration loaded (" + std::to_string(mappings) +
-                                  " path mappings); no scheduled jobs to run",
-                              LogCategory::general);
-        return 0;
-    } catch (const KorvessaError& error) {
-        Logger::shared().error("TempiroHelper: " + error.message(), LogCategory::config);
-        return 1;
-    }
+    using namespace korvessa::helper;
+    HelperLog log;
+    log("TempiroHelper binary launched");
+    constexpr std::string_view started = "TempiroHelper: binary started\n";
+    (void)::write(STDERR_FILENO, started.data(), started.size());
+    return helperMain(AgentSettings::fromEnvironment(), log);
 }

@@ -6,6 +6,7 @@
 #include "Jobs/LibraryJobConfiguration.h"
 #include "Scheduler/JSONDateForm.h"
 #include "Scheduler/JobRunState.h"
+#include "Scheduler/ScheduledJob.h"
 #include "Scheduler/SerializedLogEntry.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -48,6 +49,9 @@ struct JobRun {
     // The job as it stands: its result's times, summary and counters when it has one, else
     // its creation time and live counters; all its log lines.
     [[nodiscard]] static JobRun fromJob(const Job& job, std::string queueId);
+
+    // A new pending run of a scheduled job, with a fresh identity, created now.
+    [[nodiscard]] static JobRun fromScheduledJob(const ScheduledJob& job);
 
     // A job rebuilt for the history list: identity (a new one when `id` is not UUID text),
     // type, creation time, configuration, state and log lines, and a result when a completed

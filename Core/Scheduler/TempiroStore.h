@@ -155,6 +155,29 @@ public:
     RetentionCleanup applyRetention(const RetentionSettings& settings, Date now,
                                     const LocalCalendar& calendar = LocalCalendar::system());
 
+    // ---- The background agent's own queries
+
+    // A scheduled job that is due but cannot be read, such as one of a job type this version
+    // does not know.
+    struct UnreadableJob {
+        std::string id;
+        std::string error;
+    };
+    struct DueJobs {
+        std::vector<ScheduledJob> jobs;  // earliest next run first
+        std::vector<UnreadableJob> unreadable;
+    };
+
+    // The stored state of a queue; running for an unknown queue or state text.
+    [[nodiscard]] QueueState queueState(const std::string& id);
+    // The enabled jobs of running queues whose next run time is at or before `asOf`. A row
+    // that cannot be read is reported on its own and holds up none of the others.
+    [[nodiscard]] DueJobs dueJobs(Date asOf);
+    // Sets the last run time and the update time; an unknown id changes nothing.
+    void markLastRun(const std::string& jobId, Date at);
+    // Sets (or, absent, clears) the next run time and the update time; an unknown id changes nothing.
+    void setNextRun(const std::string& jobId, std::optional<Date> at);
+
 private:
     [[nodiscard]] std::int64_t storedSchemaVersion();
     [[nodiscard]] TempiroQueue withServers(TempiroQueue queue);

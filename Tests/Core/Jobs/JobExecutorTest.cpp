@@ -269,7 +269,8 @@ TEST_F(JobExecutorTest, AFailedScopeFollowedByASuccessfulOneIsAFailedJob) {
     ASSERT_TRUE(job.result());
     const JobResult& result = *job.result();
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.summary, "Apply Library Snapshot: 3 items failed; Apply Collection Snapshot: 2 collections applied");
+    EXPECT_EQ(result.summary,
+              "Apply Library Snapshot: 3 items failed; Apply Collection Snapshot: 2 collections applied");
     EXPECT_EQ(result.totalProcessed, 12);
     EXPECT_EQ(result.successCount, 9);
     EXPECT_EQ(result.errorCount, 3);
