@@ -84,8 +84,8 @@ void BookmarkManager::removeBookmark(const std::string& path) {
     } catch (const fs::filesystem_error&) {
         // Removing the open folder below matters more than the file.
     }
-    const auto active = std::find_if(activeURLs_.begin(), activeURLs_.end(),
-                                     [&](const fs::path& url) { return url.string() == path; });
+    const auto active =
+        std::find_if(activeURLs_.begin(), activeURLs_.end(), [&](const fs::path& url) { return url.string() == path; });
     if (active == activeURLs_.end()) return;
     SecurityScopedBookmark::stopAccessing(*active);
     activeURLs_.erase(active);
