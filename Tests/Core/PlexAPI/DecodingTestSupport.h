@@ -1,0 +1,69 @@
+#pragma once
+
+#include "PlexAPI/JSONDecoding.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvessa::testing {
+
+// How one key of a record must behave: a required key fails the document when it is missing,
+// null or of another type; an optional key is absent when missing or null and fails when of
+// another type.
+struct KeyRule {
+    std::string key;
+    bool required = false;
+    nlohmann::json wrongType;
+};
+
+// Puts one record object where the document expects it, e.g. into "MediaContainer.Metadata[0]".
+using Placement = std::function<nlohmann::json(nlohmann::json record)>;
+
+[[nodiscard]] inline Placement inMetadataList() {
+    return [](nlohmann::json record) {
+        return nlohmann::json{{"MediaContainer", {{"Metadata", nlohmann::json::array({std::move(record)})}}}};
+    };
+}
+
+template <typename Document>
+[[nodiscard]] PlexAPI::DecodingError decodingFailure(const std::string& body) {
+    try {
+        (void)PlexAPI::decodeDocument<Document>(body);
+    } catch (const PlexAPI::DecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoded: " << body;
+    return {PlexAPI::DecodingError::Case::dataCorrupted, "", ""};
+}
+
+// Checks every rule against a valid record, changing one key at a time.
+template <typename Document>
+void expectKeyRules(const nlohmann::json& validRecord, const Placement& place, const std::vector<KeyRule>& rules) {
+    using Case = PlexAPI::DecodingError::Case;
+    EXPECT_NO_THROW((void)PlexAPI::decodeDocument<Document>(place(validRecord).dump()));
+    for (const KeyRule& rule : rules) {
+        SCOPED_TRACE(rule.key);
+        nlohmann::json missing = validRecord;
+        missing.erase(rule.key);
+        nlohmann::json null = validRecord;
+        null[rule.key] = nullptr;
+        nlohmann::json wrong = validRecord;
+        wrong[rule.key] = rule.wrongType;
+        if (rule.required) {
+            EXPECT_EQ(decodingFailure<Document>(place(missing).dump()).errorCase(), Case::keyNotFound);
+            EXPECT_EQ(decodingFailure<Document>(place(null).dump()).errorCase(), Case::valueNotFound);
+        } else {
+            EXPECT_NO_THROW((void)PlexAPI::decodeDocument<Document>(place(missing).dump()));
+            EXPECT_NO_THROW((void)PlexAPI::decodeDocument<Document>(place(null).dump()));
+        }
+        const PlexAPI::DecodingError mismatch = decodingFailure<Document>(place(wrong).dump());
+        EXPECT_EQ(mismatch.errorCase(), Case::typeMismatch);
+        EXPECT_TRUE(mismatch.path().ends_with(rule.key)) << mismatch.path();
+    }
+}
+
+}  // namespace korvessa::testing
