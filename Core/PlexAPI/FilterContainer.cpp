@@ -4,16 +4,22 @@
 
 namespace korvessa::PlexAPI {
 
-FilterContainer::MC::Entry FilterContainer::MC::Entry::decode(const JSONObject& object) {
-    return {.key = object.optional<std::string>("key"), .title = object.optional<std::string>("title")};
+FilterContainer::MC::Entry FilterContainer::MC::Entry::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.key = optional<std::string>(value, "key"), .title = optional<std::string>(value, "title")};
 }
 
-FilterContainer::MC FilterContainer::MC::decode(const JSONObject& object) {
-    return {.Directory = object.optional<std::vector<Entry>>("Directory")};
+FilterContainer::MC FilterContainer::MC::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.Directory = optional<std::vector<Entry>>(value, "Directory")};
 }
 
-FilterContainer FilterContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MC>("MediaContainer")};
+FilterContainer FilterContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MC>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // The values of one filter of a section (its genres, labels, years): key and title pairs.
 struct FilterContainer {
@@ -15,17 +15,17 @@ struct FilterContainer {
             std::optional<std::string> key;
             std::optional<std::string> title;
 
-            [[nodiscard]] static Entry decode(const JSONObject& object);
+            [[nodiscard]] static Entry fromJSON(const nlohmann::json& value);
         };
 
         std::optional<std::vector<Entry>> Directory;  // key "Directory"
 
-        [[nodiscard]] static MC decode(const JSONObject& object);
+        [[nodiscard]] static MC fromJSON(const nlohmann::json& value);
     };
 
     MC mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static FilterContainer decode(const JSONObject& object);
+    [[nodiscard]] static FilterContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -3,79 +3,90 @@
 #include <cmath>
 #include <limits>
 
-namespace korvessa::PlexAPI {
+namespace korvessa::PlexAPI::JSONDecoding {
 
-std::string DecodingPath::text() const {
-    std::vector<const DecodingPath*> steps;
-    for (const DecodingPath* step = this; step->parent_ != nullptr; step = step->parent_) steps.push_back(step);
-    std::string path;
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        if (!path.empty()) path += '.';
-        if ((*step)->isIndex_) {
-            path += "Index " + std::to_string((*step)->index_);
-        } else {
-            path += (*step)->key_;
-        }
-    }
-    return path;
+namespace {
+
+[[noreturn]] void throwWrongType(const char* expected) {
+    throw JSONError(JSONError::Case::wrongType, {}, std::string("expected ") + expected);
 }
 
-void throwTypeMismatch(std::string_view expectedType, const DecodingPath& path) {
-    throw DecodingError(DecodingError::Case::typeMismatch, path.text(), std::string(expectedType));
+}  // namespace
+
+std::string text(const nlohmann::json& value) {
+    if (!value.is_string()) throwWrongType("text");
+    return value.get<std::string>();
 }
 
-void throwValueNotFound(std::string_view expectedType, const DecodingPath& path) {
-    throw DecodingError(DecodingError::Case::valueNotFound, path.text(), std::string(expectedType));
-}
-
-std::optional<int64_t> wholeNumber(const nlohmann::json& value) noexcept {
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<int64_t>();
+std::optional<int64_t> integerIfAny(const nlohmann::json& value) noexcept {
     if (value.is_number_unsigned()) {
         const auto number = value.get<uint64_t>();
         if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
         return static_cast<int64_t>(number);
     }
+    if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {
-        const auto number = value.get<double>();
-        // 2^63 is exact as a double; the range is [-2^63, 2^63).
-        constexpr double limit = 9223372036854775808.0;
-        if (!std::isfinite(number) || std::trunc(number) != number || number < -limit || number >= limit) {
-            return std::nullopt;
-        }
-        return static_cast<int64_t>(number);
+        const double number = value.get<double>();
+        // 2^63 is exactly representable; every whole double below it converts without loss.
+        constexpr double kLimit = 9223372036854775808.0;
+        if (std::isfinite(number) && std::trunc(number) == number && number >= -kLimit && number < kLimit)
+            return static_cast<int64_t>(number);
     }
     return std::nullopt;
 }
 
-const nlohmann::json* JSONObject::find(std::string_view key) const noexcept {
-    const auto found = object_.find(key);
-    return found == object_.end() ? nullptr : &*found;
+int64_t integer(const nlohmann::json& value) {
+    const std::optional<int64_t> number = integerIfAny(value);
+    if (!number) throwWrongType("an integer");
+    return *number;
 }
 
-std::optional<bool> JSONObject::lenientBoolean(std::string_view key) const noexcept {
-    const nlohmann::json* value = find(key);
-    if (value == nullptr) return std::nullopt;
-    if (value->is_boolean()) return value->get<bool>();
-    if (const std::optional<int64_t> number = wholeNumber(*value)) return *number != 0;
+double real(const nlohmann::json& value) {
+    if (!value.is_number()) throwWrongType("a number");
+    return value.get<double>();
+}
+
+bool flag(const nlohmann::json& value) {
+    if (!value.is_boolean()) throwWrongType("a Boolean");
+    return value.get<bool>();
+}
+
+void requireObject(const nlohmann::json& value) {
+    if (!value.is_object()) throwWrongType("an object");
+}
+
+std::string defaultedText(const nlohmann::json& object, const char* key) {
+    return optional<std::string>(object, key).value_or(std::string());
+}
+
+std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) noexcept {
+    const auto found = object.find(key);
+    if (found == object.end()) return std::nullopt;
+    if (found->is_boolean()) return found->get<bool>();
+    if (const std::optional<int64_t> number = integerIfAny(*found)) return *number != 0;
     return std::nullopt;
 }
 
-std::optional<int64_t> JSONObject::lenientCount(std::string_view key) const noexcept {
-    const nlohmann::json* value = find(key);
-    if (value == nullptr) return std::nullopt;
-    if (const std::optional<int64_t> number = wholeNumber(*value)) return number;
-    if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
+std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key) noexcept {
+    const auto found = object.find(key);
+    if (found == object.end()) return std::nullopt;
+    if (const std::optional<int64_t> number = integerIfAny(*found)) return number;
+    if (found->is_boolean()) return found->get<bool>() ? 1 : 0;
     return std::nullopt;
 }
 
-void JSONObject::throwKeyNotFound(std::string_view key) const {
-    throw DecodingError(DecodingError::Case::keyNotFound, DecodingPath(path_, key).text(), std::string(key));
+nlohmann::json parse(std::string_view body) {
+    nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
+    if (value.is_discarded()) throw JSONError(JSONError::Case::malformedData, {});
+    return value;
 }
 
-nlohmann::json parseDocument(std::string_view body) {
-    nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
-    if (document.is_discarded()) throw DecodingError(DecodingError::Case::dataCorrupted, "", "");
-    return document;
+std::string serialize(const nlohmann::json& value) {
+    try {
+        return value.dump();
+    } catch (const nlohmann::json::type_error& error) {
+        throw JSONError(JSONError::Case::notEncodable, {}, error.what());
+    }
 }
 
-}  // namespace korvessa::PlexAPI
+}  // namespace korvessa::PlexAPI::JSONDecoding

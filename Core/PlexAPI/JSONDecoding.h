@@ -1,177 +1,132 @@
 #pragma once
 
-// The strict reader behind every response record. Only .cpp files include this header, since it
-// brings in the whole JSON library; record headers forward-declare JSONObject.
+// The strict reading of JSON answers into records, shared by every record's fromJSON.
+// Included by .cpp files only: it brings in the whole JSON library.
 
-#include "PlexAPI/DecodingError.h"
-#include "PlexAPI/PlexIntOrString.h"
-#include "PlexAPI/PlexStringOrNumber.h"
+#include "PlexAPI/JSONError.h"
 
 #include <nlohmann/json.hpp>
 
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
-namespace korvessa::PlexAPI {
+namespace korvessa::PlexAPI::JSONDecoding {
 
-// One step from the top of a document down to a value. Steps live on the stack of the decoding
-// calls, so a successful decode never builds a path; it is spelled out only when decoding fails.
-class DecodingPath {
-public:
-    DecodingPath() = default;
-    DecodingPath(const DecodingPath& parent, std::string_view key) noexcept : parent_(&parent), key_(key) {}
-    DecodingPath(const DecodingPath& parent, std::size_t index) noexcept
-        : parent_(&parent), index_(index), isIndex_(true) {}
-    DecodingPath(const DecodingPath&) = delete;
-    DecodingPath& operator=(const DecodingPath&) = delete;
-    DecodingPath(DecodingPath&&) = delete;
-    DecodingPath& operator=(DecodingPath&&) = delete;
-    ~DecodingPath() = default;
-
-    // "MediaContainer.Metadata.Index 3.ratingKey"; empty at the top of the document.
-    [[nodiscard]] std::string text() const;
-
-private:
-    const DecodingPath* parent_ = nullptr;
-    std::string_view key_;
-    std::size_t index_ = 0;
-    bool isIndex_ = false;
-};
-
-[[noreturn]] void throwTypeMismatch(std::string_view expectedType, const DecodingPath& path);
-[[noreturn]] void throwValueNotFound(std::string_view expectedType, const DecodingPath& path);
-
-// The integer a JSON number stands for when its value is whole and within the signed 64-bit
-// range (so 3 and 3.0 are integers, 2.5 and 1e19 are not); nothing for any other value.
-[[nodiscard]] std::optional<int64_t> wholeNumber(const nlohmann::json& value) noexcept;
-
-class JSONObject;
-
-// A record decodes itself from one JSON object through a static member `decode`.
+// A record decodes itself: `static T fromJSON(const nlohmann::json&)`, throwing JSONError.
 template <typename T>
-concept DecodableRecord = requires(const JSONObject& object) {
-    { T::decode(object) } -> std::same_as<T>;
+concept Record = requires(const nlohmann::json& value) {
+    { T::fromJSON(value) } -> std::same_as<T>;
 };
 
 template <typename T>
-struct IsList : std::false_type {};
-template <typename Element>
-struct IsList<std::vector<Element>> : std::true_type {};
-
+inline constexpr bool isList = false;
 template <typename T>
-[[nodiscard]] constexpr std::string_view expectedTypeName() {
-    if constexpr (std::is_same_v<T, std::string>) {
-        return "String";
-    } else if constexpr (std::is_same_v<T, int64_t>) {
-        return "Int";
-    } else if constexpr (std::is_same_v<T, double>) {
-        return "Double";
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return "Bool";
-    } else if constexpr (IsList<T>::value) {
-        return "Array";
+inline constexpr bool isList<std::vector<T>> = true;
+
+// Strict readings of one value; another JSON type throws JSONError(wrongType).
+[[nodiscard]] std::string text(const nlohmann::json& value);
+// A JSON integer within the signed 64-bit range; a number with a zero fraction counts as one.
+[[nodiscard]] int64_t integer(const nlohmann::json& value);
+[[nodiscard]] double real(const nlohmann::json& value);
+[[nodiscard]] bool flag(const nlohmann::json& value);
+void requireObject(const nlohmann::json& value);
+
+// The integer reading above, without an error for other values.
+[[nodiscard]] std::optional<int64_t> integerIfAny(const nlohmann::json& value) noexcept;
+
+// What a value of T must be, in the words of the wrongType details ("expected an integer").
+template <typename T>
+[[nodiscard]] constexpr const char* expectation() {
+    if constexpr (std::same_as<T, std::string>) {
+        return "expected text";
+    } else if constexpr (std::same_as<T, int64_t>) {
+        return "expected an integer";
+    } else if constexpr (std::same_as<T, double>) {
+        return "expected a number";
+    } else if constexpr (std::same_as<T, bool>) {
+        return "expected a Boolean";
+    } else if constexpr (isList<T>) {
+        return "expected a list";
     } else {
-        return "Object";
+        return "expected an object";
     }
 }
 
-// Decodes one present JSON value as T by the strict rules: text only from a string, integers
-// only from whole numbers, flags only from true and false, lists element by element.
 template <typename T>
-[[nodiscard]] T decodeValue(const nlohmann::json& value, const DecodingPath& path);
-
-// A JSON object being decoded into one record, with its place in the document.
-class JSONObject {
-public:
-    JSONObject(const nlohmann::json& object, const DecodingPath& path) noexcept : object_(object), path_(path) {}
-
-    // A required key: missing, null or of another type fails the whole document.
-    template <typename T>
-    [[nodiscard]] T required(std::string_view key) const {
-        const nlohmann::json* value = find(key);
-        if (value == nullptr) throwKeyNotFound(key);
-        const DecodingPath child(path_, key);
-        return decodeValue<T>(*value, child);
-    }
-
-    // An optional key: absent when missing or null; a value of another type still fails.
-    template <typename T>
-    [[nodiscard]] std::optional<T> optional(std::string_view key) const {
-        const nlohmann::json* value = find(key);
-        if (value == nullptr || value->is_null()) return std::nullopt;
-        const DecodingPath child(path_, key);
-        return decodeValue<T>(*value, child);
-    }
-
-    // The lenient flag: true or false, else a whole number (non-zero is true), else absent.
-    [[nodiscard]] std::optional<bool> lenientBoolean(std::string_view key) const noexcept;
-
-    // The lenient count: a whole number, else true as 1 and false as 0, else absent.
-    [[nodiscard]] std::optional<int64_t> lenientCount(std::string_view key) const noexcept;
-
-    [[nodiscard]] const nlohmann::json* find(std::string_view key) const noexcept;
-    [[nodiscard]] const DecodingPath& path() const noexcept { return path_; }
-
-private:
-    [[noreturn]] void throwKeyNotFound(std::string_view key) const;
-
-    const nlohmann::json& object_;
-    const DecodingPath& path_;
-};
-
-template <typename T>
-T decodeValue(const nlohmann::json& value, const DecodingPath& path) {
-    if (value.is_null()) throwValueNotFound(expectedTypeName<T>(), path);
-    if constexpr (std::is_same_v<T, PlexIntOrString> || std::is_same_v<T, PlexStringOrNumber>) {
-        return T::fromJSON(value);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!value.is_string()) throwTypeMismatch(expectedTypeName<T>(), path);
-        return value.get_ref<const std::string&>();
-    } else if constexpr (std::is_same_v<T, int64_t>) {
-        const std::optional<int64_t> number = wholeNumber(value);
-        if (!number) throwTypeMismatch(expectedTypeName<T>(), path);
-        return *number;
-    } else if constexpr (std::is_same_v<T, double>) {
-        if (!value.is_number()) throwTypeMismatch(expectedTypeName<T>(), path);
-        return value.get<double>();
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (!value.is_boolean()) throwTypeMismatch(expectedTypeName<T>(), path);
-        return value.get<bool>();
-    } else if constexpr (IsList<T>::value) {
-        if (!value.is_array()) throwTypeMismatch(expectedTypeName<T>(), path);
+[[nodiscard]] T decode(const nlohmann::json& value) {
+    if constexpr (std::same_as<T, std::string>) {
+        return text(value);
+    } else if constexpr (std::same_as<T, int64_t>) {
+        return integer(value);
+    } else if constexpr (std::same_as<T, double>) {
+        return real(value);
+    } else if constexpr (std::same_as<T, bool>) {
+        return flag(value);
+    } else if constexpr (isList<T>) {
+        if (!value.is_array()) throw JSONError(JSONError::Case::wrongType, {}, "expected a list");
         T list;
         list.reserve(value.size());
         for (std::size_t index = 0; index < value.size(); ++index) {
-            const DecodingPath element(path, index);
-            list.push_back(decodeValue<typename T::value_type>(value[index], element));
+            try {
+                list.push_back(decode<typename T::value_type>(value[index]));
+            } catch (const JSONError& error) {
+                throw error.within("[" + std::to_string(index) + "]");
+            }
         }
         return list;
     } else {
-        static_assert(DecodableRecord<T>, "a record decodes itself with a static decode(const JSONObject&)");
-        if (!value.is_object()) throwTypeMismatch(expectedTypeName<T>(), path);
-        return T::decode(JSONObject(value, path));
+        static_assert(Record<T>, "decode needs a text, integer, real, flag, list or record");
+        return T::fromJSON(value);
     }
 }
 
-// Parses a whole answer body; a body that is not JSON fails as dataCorrupted at the top.
-[[nodiscard]] nlohmann::json parseDocument(std::string_view body);
-
-// Decodes a document that was already parsed, for answers that are looked at as loose JSON first.
+// A present, non-null value of `object` decoded as T, or absent for a missing key or null.
 template <typename T>
-[[nodiscard]] T decodeParsedDocument(const nlohmann::json& document) {
-    const DecodingPath top;
-    return decodeValue<T>(document, top);
+[[nodiscard]] std::optional<T> optional(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) return std::nullopt;
+    try {
+        return decode<T>(*found);
+    } catch (const JSONError& error) {
+        throw error.within(key);
+    }
 }
 
 template <typename T>
-[[nodiscard]] T decodeDocument(std::string_view body) {
-    return decodeParsedDocument<T>(parseDocument(body));
+[[nodiscard]] T required(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end()) throw JSONError(JSONError::Case::missingKey, key);
+    if (found->is_null()) throw JSONError(JSONError::Case::nullValue, key, expectation<T>());
+    try {
+        return decode<T>(*found);
+    } catch (const JSONError& error) {
+        throw error.within(key);
+    }
 }
 
-}  // namespace korvessa::PlexAPI
+// An optional text that stands in as the empty text when missing or null.
+[[nodiscard]] std::string defaultedText(const nlohmann::json& object, const char* key);
+
+// A flag given as a JSON Boolean or an integer (non-zero is true); absent for anything else.
+[[nodiscard]] std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) noexcept;
+// A count given as an integer or a JSON Boolean (1 or 0); absent for anything else.
+[[nodiscard]] std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key) noexcept;
+
+// The body parsed as JSON; text that is not JSON throws JSONError(malformedData).
+[[nodiscard]] nlohmann::json parse(std::string_view body);
+
+template <typename T>
+[[nodiscard]] T decodeBody(std::string_view body) {
+    return decode<T>(parse(body));
+}
+
+// The compact JSON text of a body; text that is not UTF-8 throws JSONError(notEncodable).
+[[nodiscard]] std::string serialize(const nlohmann::json& value);
+
+}  // namespace korvessa::PlexAPI::JSONDecoding

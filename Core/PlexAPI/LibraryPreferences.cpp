@@ -4,16 +4,32 @@
 
 namespace korvessa::PlexAPI {
 
-LibraryPreferences LibraryPreferences::decode(const JSONObject& object) {
-    return {.settings = object.optional<std::vector<Setting>>("Setting")};
+LibraryPreferences::Setting LibraryPreferences::Setting::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {
+        .id = required<std::string>(value, "id"),
+        .label = required<std::string>(value, "label"),
+        .summary = optional<std::string>(value, "summary"),
+        .type = required<std::string>(value, "type"),
+        .defaultValue = optional<std::string>(value, "default"),
+        .value = optional<std::string>(value, "value"),
+        .hidden = optional<bool>(value, "hidden"),
+        .advanced = optional<bool>(value, "advanced"),
+        .enumValues = optional<std::string>(value, "enumValues"),
+    };
 }
 
-LibraryPrefsContainer::MediaContainer LibraryPrefsContainer::MediaContainer::decode(const JSONObject& object) {
-    return {.setting = object.optional<std::vector<LibraryPreferences::Setting>>("Setting")};
+LibraryPrefsContainer::MediaContainer LibraryPrefsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.setting = optional<std::vector<LibraryPreferences::Setting>>(value, "Setting")};
 }
 
-LibraryPrefsContainer LibraryPrefsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+LibraryPrefsContainer LibraryPrefsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -4,26 +4,32 @@
 
 namespace korvessa::PlexAPI {
 
-PlaylistMediaItem::Part PlaylistMediaItem::Part::decode(const JSONObject& object) {
-    return {.file = object.optional<std::string>("file")};
+PlaylistMediaItem::Part PlaylistMediaItem::Part::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.file = optional<std::string>(value, "file")};
 }
 
-PlaylistMediaItem::Media PlaylistMediaItem::Media::decode(const JSONObject& object) {
-    return {.part = object.optional<std::vector<Part>>("Part")};
+PlaylistMediaItem::Media PlaylistMediaItem::Media::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.part = optional<std::vector<Part>>(value, "Part")};
 }
 
-PlaylistMediaItem PlaylistMediaItem::decode(const JSONObject& object) {
+PlaylistMediaItem PlaylistMediaItem::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .guid = object.optional<std::string>("guid"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .parentTitle = object.optional<std::string>("parentTitle"),
-        .grandparentTitle = object.optional<std::string>("grandparentTitle"),
-        .index = object.optional<int64_t>("index"),
-        .parentIndex = object.optional<int64_t>("parentIndex"),
-        .media = object.optional<std::vector<Media>>("Media"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .guid = optional<std::string>(value, "guid"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .parentTitle = optional<std::string>(value, "parentTitle"),
+        .grandparentTitle = optional<std::string>(value, "grandparentTitle"),
+        .index = optional<int64_t>(value, "index"),
+        .parentIndex = optional<int64_t>(value, "parentIndex"),
+        .media = optional<std::vector<Media>>(value, "Media"),
     };
 }
 
@@ -34,15 +40,19 @@ std::optional<std::string> PlaylistMediaItem::filePath() const {
     return first.part->front().file;
 }
 
-PlaylistItemsContainer::MediaContainer PlaylistItemsContainer::MediaContainer::decode(const JSONObject& object) {
+PlaylistItemsContainer::MediaContainer PlaylistItemsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<PlaylistMediaItem>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<PlaylistMediaItem>>(value, "Metadata"),
     };
 }
 
-PlaylistItemsContainer PlaylistItemsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+PlaylistItemsContainer PlaylistItemsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

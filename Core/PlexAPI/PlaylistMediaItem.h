@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,20 +9,18 @@
 
 namespace korvessa::PlexAPI {
 
-class JSONObject;
-
 // One item of a playlist, with just enough of its media to find its file.
 struct PlaylistMediaItem {
     struct Part {
         std::optional<std::string> file;  // the path as the server sees it
 
-        [[nodiscard]] static Part decode(const JSONObject& object);
+        [[nodiscard]] static Part fromJSON(const nlohmann::json& value);
     };
 
     struct Media {
         std::optional<std::vector<Part>> part;  // key "Part"
 
-        [[nodiscard]] static Media decode(const JSONObject& object);
+        [[nodiscard]] static Media fromJSON(const nlohmann::json& value);
     };
 
     std::string ratingKey;
@@ -34,7 +34,7 @@ struct PlaylistMediaItem {
     std::optional<int64_t> parentIndex;
     std::optional<std::vector<Media>> media;  // key "Media"
 
-    [[nodiscard]] static PlaylistMediaItem decode(const JSONObject& object);
+    [[nodiscard]] static PlaylistMediaItem fromJSON(const nlohmann::json& value);
 
     // The file of the first part of the first media entry, when there is one.
     [[nodiscard]] std::optional<std::string> filePath() const;
@@ -45,12 +45,12 @@ struct PlaylistItemsContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<PlaylistMediaItem>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static PlaylistItemsContainer decode(const JSONObject& object);
+    [[nodiscard]] static PlaylistItemsContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -4,33 +4,39 @@
 
 namespace korvessa::PlexAPI {
 
-PlexAlbum PlexAlbum::decode(const JSONObject& object) {
+PlexAlbum PlexAlbum::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .parentRatingKey = object.optional<std::string>("parentRatingKey"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .guid = object.optional<std::string>("guid"),
-        .parentTitle = object.optional<std::string>("parentTitle"),
-        .year = object.optional<int64_t>("year"),
-        .summary = object.optional<std::string>("summary"),
-        .thumb = object.optional<std::string>("thumb"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .userRating = object.optional<double>("userRating"),
-        .leafCount = object.optional<int64_t>("leafCount"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .parentRatingKey = optional<std::string>(value, "parentRatingKey"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .guid = optional<std::string>(value, "guid"),
+        .parentTitle = optional<std::string>(value, "parentTitle"),
+        .year = optional<int64_t>(value, "year"),
+        .summary = optional<std::string>(value, "summary"),
+        .thumb = optional<std::string>(value, "thumb"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .userRating = optional<double>(value, "userRating"),
+        .leafCount = optional<int64_t>(value, "leafCount"),
     };
 }
 
-AlbumsContainer::MediaContainer AlbumsContainer::MediaContainer::decode(const JSONObject& object) {
+AlbumsContainer::MediaContainer AlbumsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<PlexAlbum>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<PlexAlbum>>(value, "Metadata"),
     };
 }
 
-AlbumsContainer AlbumsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+AlbumsContainer AlbumsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

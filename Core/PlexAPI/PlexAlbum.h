@@ -1,13 +1,13 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // A music album, as an artist's children or a section's type-9 listing give it.
 struct PlexAlbum {
@@ -25,7 +25,7 @@ struct PlexAlbum {
     std::optional<double> userRating;
     std::optional<int64_t> leafCount;  // number of tracks
 
-    [[nodiscard]] static PlexAlbum decode(const JSONObject& object);
+    [[nodiscard]] static PlexAlbum fromJSON(const nlohmann::json& value);
 };
 
 struct AlbumsContainer {
@@ -33,12 +33,12 @@ struct AlbumsContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<PlexAlbum>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static AlbumsContainer decode(const JSONObject& object);
+    [[nodiscard]] static AlbumsContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -5,33 +5,37 @@
 
 namespace korvessa::PlexAPI {
 
-PlexCollection::Preferences PlexCollection::Preferences::decode(const JSONObject& object) {
-    return {.setting = object.optional<std::vector<Setting>>("Setting")};
+PlexCollection::Preferences PlexCollection::Preferences::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.setting = optional<std::vector<Setting>>(value, "Setting")};
 }
 
-PlexCollection PlexCollection::decode(const JSONObject& object) {
+PlexCollection PlexCollection::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .guid = object.optional<std::string>("guid"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .titleSort = object.optional<std::string>("titleSort"),
-        .summary = object.optional<std::string>("summary"),
-        .contentRating = object.optional<std::string>("contentRating"),
-        .subtype = object.optional<std::string>("subtype"),
-        .thumb = object.optional<std::string>("thumb"),
-        .art = object.optional<std::string>("art"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .updatedAt = object.optional<int64_t>("updatedAt"),
-        .childCount = object.optional<int64_t>("childCount"),
-        .smart = object.optional<PlexIntOrString>("smart"),
-        .content = object.optional<std::string>("content"),
-        .maxYear = object.optional<std::string>("maxYear"),
-        .minYear = object.optional<std::string>("minYear"),
-        .label = object.optional<std::vector<Label>>("Label"),
-        .preferences = object.optional<Preferences>("Preferences"),
-        .field = object.optional<std::vector<PlexDetailedItem::Field>>("Field"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .guid = optional<std::string>(value, "guid"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .titleSort = optional<std::string>(value, "titleSort"),
+        .summary = optional<std::string>(value, "summary"),
+        .contentRating = optional<std::string>(value, "contentRating"),
+        .subtype = optional<std::string>(value, "subtype"),
+        .thumb = optional<std::string>(value, "thumb"),
+        .art = optional<std::string>(value, "art"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .updatedAt = optional<int64_t>(value, "updatedAt"),
+        .childCount = optional<int64_t>(value, "childCount"),
+        .smart = optional<PlexIntOrString>(value, "smart"),
+        .content = optional<std::string>(value, "content"),
+        .maxYear = optional<std::string>(value, "maxYear"),
+        .minYear = optional<std::string>(value, "minYear"),
+        .label = optional<std::vector<Label>>(value, "Label"),
+        .preferences = optional<Preferences>(value, "Preferences"),
+        .field = optional<std::vector<PlexDetailedItem::Field>>(value, "Field"),
     };
 }
 
@@ -57,15 +61,19 @@ std::map<std::string, std::string> PlexCollection::nonDefaultPreferences() const
     return values;
 }
 
-CollectionsContainer::MediaContainer CollectionsContainer::MediaContainer::decode(const JSONObject& object) {
+CollectionsContainer::MediaContainer CollectionsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<PlexCollection>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<PlexCollection>>(value, "Metadata"),
     };
 }
 
-CollectionsContainer CollectionsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+CollectionsContainer CollectionsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -4,6 +4,8 @@
 #include "PlexAPI/PlexIntOrString.h"
 #include "PlexAPI/PreferenceSetting.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,8 +14,6 @@
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // One collection of a section, as the section's collection listing or a single read give it.
 struct PlexCollection {
@@ -24,7 +24,7 @@ struct PlexCollection {
 
         std::optional<std::vector<Setting>> setting;  // key "Setting"
 
-        [[nodiscard]] static Preferences decode(const JSONObject& object);
+        [[nodiscard]] static Preferences fromJSON(const nlohmann::json& value);
     };
 
     std::string ratingKey;
@@ -49,7 +49,7 @@ struct PlexCollection {
     std::optional<Preferences> preferences;                     // key "Preferences"
     std::optional<std::vector<PlexDetailedItem::Field>> field;  // key "Field"
 
-    [[nodiscard]] static PlexCollection decode(const JSONObject& object);
+    [[nodiscard]] static PlexCollection fromJSON(const nlohmann::json& value);
 
     [[nodiscard]] std::vector<std::string> labelNames() const;
     [[nodiscard]] std::set<std::string> lockedFieldNames() const;
@@ -64,12 +64,12 @@ struct CollectionsContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<PlexCollection>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static CollectionsContainer decode(const JSONObject& object);
+    [[nodiscard]] static CollectionsContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -4,171 +4,199 @@
 
 namespace korvessa::PlexAPI {
 
-PlexDetailedItem::Tag PlexDetailedItem::Tag::decode(const JSONObject& object) {
-    return {.tag = object.required<std::string>("tag")};
+PlexDetailedItem::Tag PlexDetailedItem::Tag::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.tag = required<std::string>(value, "tag")};
 }
 
-PlexDetailedItem::Role PlexDetailedItem::Role::decode(const JSONObject& object) {
-    return {.tag = object.required<std::string>("tag"), .role = object.optional<std::string>("role")};
+PlexDetailedItem::Role PlexDetailedItem::Role::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.tag = required<std::string>(value, "tag"), .role = optional<std::string>(value, "role")};
 }
 
-PlexDetailedItem::Field PlexDetailedItem::Field::decode(const JSONObject& object) {
+PlexDetailedItem::Field PlexDetailedItem::Field::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     // The name is what makes the entry; the lock flag is taken however the server spells it.
-    std::string name = object.required<std::string>("name");
-    return {.locked = object.lenientBoolean("locked").value_or(false), .name = std::move(name)};
+    std::string name = required<std::string>(value, "name");
+    return {.locked = lenientFlag(value, "locked").value_or(false), .name = std::move(name)};
 }
 
-PlexDetailedItem::ExternalGuid PlexDetailedItem::ExternalGuid::decode(const JSONObject& object) {
-    return {.id = object.required<std::string>("id")};
+PlexDetailedItem::ExternalGuid PlexDetailedItem::ExternalGuid::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.id = required<std::string>(value, "id")};
 }
 
-PlexDetailedItem::Location PlexDetailedItem::Location::decode(const JSONObject& object) {
-    return {.path = object.optional<std::string>("path")};
+PlexDetailedItem::Location PlexDetailedItem::Location::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.path = optional<std::string>(value, "path")};
 }
 
-PlexDetailedItem::Extra PlexDetailedItem::Extra::decode(const JSONObject& object) {
+PlexDetailedItem::Extra PlexDetailedItem::Extra::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.optional<std::string>("ratingKey"),
-        .type = object.optional<std::string>("type"),
-        .subtype = object.optional<std::string>("subtype"),
-        .title = object.optional<std::string>("title"),
+        .ratingKey = optional<std::string>(value, "ratingKey"),
+        .type = optional<std::string>(value, "type"),
+        .subtype = optional<std::string>(value, "subtype"),
+        .title = optional<std::string>(value, "title"),
     };
 }
 
-PlexDetailedItem::ExtrasContainer PlexDetailedItem::ExtrasContainer::decode(const JSONObject& object) {
+PlexDetailedItem::ExtrasContainer PlexDetailedItem::ExtrasContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<Extra>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<Extra>>(value, "Metadata"),
     };
 }
 
-PlexDetailedItem::ItemPreferences PlexDetailedItem::ItemPreferences::decode(const JSONObject& object) {
-    return {.setting = object.optional<std::vector<Setting>>("Setting")};
+PlexDetailedItem::ItemPreferences PlexDetailedItem::ItemPreferences::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.setting = optional<std::vector<Setting>>(value, "Setting")};
 }
 
-PlexDetailedItem::Stream PlexDetailedItem::Stream::decode(const JSONObject& object) {
+PlexDetailedItem::Stream PlexDetailedItem::Stream::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .id = object.optional<int64_t>("id"),
-        .streamType = object.optional<int64_t>("streamType"),
-        .codec = object.optional<std::string>("codec"),
-        .displayTitle = object.optional<std::string>("displayTitle"),
-        .extendedDisplayTitle = object.optional<std::string>("extendedDisplayTitle"),
-        .language = object.optional<std::string>("language"),
-        .languageTag = object.optional<std::string>("languageTag"),
-        .languageCode = object.optional<std::string>("languageCode"),
-        .bitrate = object.optional<int64_t>("bitrate"),
-        .channels = object.optional<int64_t>("channels"),
-        .audioChannelLayout = object.optional<std::string>("audioChannelLayout"),
-        .profile = object.optional<std::string>("profile"),
-        .bitDepth = object.optional<int64_t>("bitDepth"),
-        .samplingRate = object.optional<int64_t>("samplingRate"),
-        .width = object.optional<int64_t>("width"),
-        .height = object.optional<int64_t>("height"),
-        .colorTrc = object.optional<std::string>("colorTrc"),
-        .colorPrimaries = object.optional<std::string>("colorPrimaries"),
-        .DOVIPresent = object.optional<PlexIntOrString>("DOVIPresent"),
-        .DOVIProfile = object.optional<int64_t>("DOVIProfile"),
-        .frameRate = object.optional<PlexStringOrNumber>("frameRate"),
-        .scanType = object.optional<std::string>("scanType"),
-        .format = object.optional<std::string>("format"),
-        .forced = object.optional<PlexIntOrString>("forced"),
-        .hearingImpaired = object.optional<PlexIntOrString>("hearingImpaired"),
-        .closedCaptions = object.optional<PlexIntOrString>("closedCaptions"),
+        .id = optional<int64_t>(value, "id"),
+        .streamType = optional<int64_t>(value, "streamType"),
+        .codec = optional<std::string>(value, "codec"),
+        .displayTitle = optional<std::string>(value, "displayTitle"),
+        .extendedDisplayTitle = optional<std::string>(value, "extendedDisplayTitle"),
+        .language = optional<std::string>(value, "language"),
+        .languageTag = optional<std::string>(value, "languageTag"),
+        .languageCode = optional<std::string>(value, "languageCode"),
+        .bitrate = optional<int64_t>(value, "bitrate"),
+        .channels = optional<int64_t>(value, "channels"),
+        .audioChannelLayout = optional<std::string>(value, "audioChannelLayout"),
+        .profile = optional<std::string>(value, "profile"),
+        .bitDepth = optional<int64_t>(value, "bitDepth"),
+        .samplingRate = optional<int64_t>(value, "samplingRate"),
+        .width = optional<int64_t>(value, "width"),
+        .height = optional<int64_t>(value, "height"),
+        .colorTrc = optional<std::string>(value, "colorTrc"),
+        .colorPrimaries = optional<std::string>(value, "colorPrimaries"),
+        .DOVIPresent = optional<PlexIntOrString>(value, "DOVIPresent"),
+        .DOVIProfile = optional<int64_t>(value, "DOVIProfile"),
+        .frameRate = optional<PlexStringOrNumber>(value, "frameRate"),
+        .scanType = optional<std::string>(value, "scanType"),
+        .format = optional<std::string>(value, "format"),
+        .forced = optional<PlexIntOrString>(value, "forced"),
+        .hearingImpaired = optional<PlexIntOrString>(value, "hearingImpaired"),
+        .closedCaptions = optional<PlexIntOrString>(value, "closedCaptions"),
     };
 }
 
-PlexDetailedItem::Part PlexDetailedItem::Part::decode(const JSONObject& object) {
+PlexDetailedItem::Part PlexDetailedItem::Part::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .id = object.optional<int64_t>("id"),
-        .key = object.optional<std::string>("key"),
-        .duration = object.optional<int64_t>("duration"),
-        .file = object.optional<std::string>("file"),
-        .size = object.optional<int64_t>("size"),
-        .container = object.optional<std::string>("container"),
-        .stream = object.optional<std::vector<Stream>>("Stream"),
+        .id = optional<int64_t>(value, "id"),
+        .key = optional<std::string>(value, "key"),
+        .duration = optional<int64_t>(value, "duration"),
+        .file = optional<std::string>(value, "file"),
+        .size = optional<int64_t>(value, "size"),
+        .container = optional<std::string>(value, "container"),
+        .stream = optional<std::vector<Stream>>(value, "Stream"),
     };
 }
 
-PlexDetailedItem::Media PlexDetailedItem::Media::decode(const JSONObject& object) {
+PlexDetailedItem::Media PlexDetailedItem::Media::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .id = object.optional<int64_t>("id"),
-        .duration = object.optional<int64_t>("duration"),
-        .bitrate = object.optional<int64_t>("bitrate"),
-        .width = object.optional<int64_t>("width"),
-        .height = object.optional<int64_t>("height"),
-        .aspectRatio = object.optional<double>("aspectRatio"),
-        .audioChannels = object.optional<int64_t>("audioChannels"),
-        .audioCodec = object.optional<std::string>("audioCodec"),
-        .audioProfile = object.optional<std::string>("audioProfile"),
-        .videoCodec = object.optional<std::string>("videoCodec"),
-        .videoResolution = object.optional<std::string>("videoResolution"),
-        .container = object.optional<std::string>("container"),
-        .videoFrameRate = object.optional<std::string>("videoFrameRate"),
-        .part = object.optional<std::vector<Part>>("Part"),
+        .id = optional<int64_t>(value, "id"),
+        .duration = optional<int64_t>(value, "duration"),
+        .bitrate = optional<int64_t>(value, "bitrate"),
+        .width = optional<int64_t>(value, "width"),
+        .height = optional<int64_t>(value, "height"),
+        .aspectRatio = optional<double>(value, "aspectRatio"),
+        .audioChannels = optional<int64_t>(value, "audioChannels"),
+        .audioCodec = optional<std::string>(value, "audioCodec"),
+        .audioProfile = optional<std::string>(value, "audioProfile"),
+        .videoCodec = optional<std::string>(value, "videoCodec"),
+        .videoResolution = optional<std::string>(value, "videoResolution"),
+        .container = optional<std::string>(value, "container"),
+        .videoFrameRate = optional<std::string>(value, "videoFrameRate"),
+        .part = optional<std::vector<Part>>(value, "Part"),
     };
 }
 
-PlexDetailedItem PlexDetailedItem::decode(const JSONObject& object) {
+PlexDetailedItem PlexDetailedItem::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .guid = object.optional<std::string>("guid"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .parentTitle = object.optional<std::string>("parentTitle"),
-        .grandparentTitle = object.optional<std::string>("grandparentTitle"),
-        .index = object.optional<int64_t>("index"),
-        .parentIndex = object.optional<int64_t>("parentIndex"),
-        .originalTitle = object.optional<std::string>("originalTitle"),
-        .sortTitle = object.optional<std::string>("titleSort"),
-        .editionTitle = object.optional<std::string>("editionTitle"),
-        .summary = object.optional<std::string>("summary"),
-        .tagline = object.optional<std::string>("tagline"),
-        .year = object.optional<int64_t>("year"),
-        .thumb = object.optional<std::string>("thumb"),
-        .art = object.optional<std::string>("art"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .updatedAt = object.optional<int64_t>("updatedAt"),
-        .contentRating = object.optional<std::string>("contentRating"),
-        .studio = object.optional<std::string>("studio"),
-        .originallyAvailableAt = object.optional<std::string>("originallyAvailableAt"),
-        .rating = object.optional<double>("rating"),
-        .ratingImage = object.optional<std::string>("ratingImage"),
-        .audienceRating = object.optional<double>("audienceRating"),
-        .audienceRatingImage = object.optional<std::string>("audienceRatingImage"),
-        .userRating = object.optional<double>("userRating"),
-        .viewCount = object.optional<int64_t>("viewCount"),
-        .viewOffset = object.optional<int64_t>("viewOffset"),
-        .lastViewedAt = object.optional<int64_t>("lastViewedAt"),
-        .lastRatedAt = object.optional<int64_t>("lastRatedAt"),
-        .duration = object.optional<int64_t>("duration"),
-        .childCount = object.optional<int64_t>("childCount"),
-        .leafCount = object.optional<int64_t>("leafCount"),
-        .genre = object.optional<std::vector<Tag>>("Genre"),
-        .director = object.optional<std::vector<Tag>>("Director"),
-        .writer = object.optional<std::vector<Tag>>("Writer"),
-        .country = object.optional<std::vector<Tag>>("Country"),
-        .collection = object.optional<std::vector<Tag>>("Collection"),
-        .label = object.optional<std::vector<Tag>>("Label"),
-        .style = object.optional<std::vector<Tag>>("Style"),
-        .mood = object.optional<std::vector<Tag>>("Mood"),
-        .similar = object.optional<std::vector<Tag>>("Similar"),
-        .role = object.optional<std::vector<Role>>("Role"),
-        .media = object.optional<std::vector<Media>>("Media"),
-        .extras = object.optional<ExtrasContainer>("Extras"),
-        .preferences = object.optional<ItemPreferences>("Preferences"),
-        .field = object.optional<std::vector<Field>>("Field"),
-        .guids = object.optional<std::vector<ExternalGuid>>("Guid"),
-        .locations = object.optional<std::vector<Location>>("Location"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .guid = optional<std::string>(value, "guid"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .parentTitle = optional<std::string>(value, "parentTitle"),
+        .grandparentTitle = optional<std::string>(value, "grandparentTitle"),
+        .index = optional<int64_t>(value, "index"),
+        .parentIndex = optional<int64_t>(value, "parentIndex"),
+        .originalTitle = optional<std::string>(value, "originalTitle"),
+        .sortTitle = optional<std::string>(value, "titleSort"),
+        .editionTitle = optional<std::string>(value, "editionTitle"),
+        .summary = optional<std::string>(value, "summary"),
+        .tagline = optional<std::string>(value, "tagline"),
+        .year = optional<int64_t>(value, "year"),
+        .thumb = optional<std::string>(value, "thumb"),
+        .art = optional<std::string>(value, "art"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .updatedAt = optional<int64_t>(value, "updatedAt"),
+        .contentRating = optional<std::string>(value, "contentRating"),
+        .studio = optional<std::string>(value, "studio"),
+        .originallyAvailableAt = optional<std::string>(value, "originallyAvailableAt"),
+        .rating = optional<double>(value, "rating"),
+        .ratingImage = optional<std::string>(value, "ratingImage"),
+        .audienceRating = optional<double>(value, "audienceRating"),
+        .audienceRatingImage = optional<std::string>(value, "audienceRatingImage"),
+        .userRating = optional<double>(value, "userRating"),
+        .viewCount = optional<int64_t>(value, "viewCount"),
+        .viewOffset = optional<int64_t>(value, "viewOffset"),
+        .lastViewedAt = optional<int64_t>(value, "lastViewedAt"),
+        .lastRatedAt = optional<int64_t>(value, "lastRatedAt"),
+        .duration = optional<int64_t>(value, "duration"),
+        .childCount = optional<int64_t>(value, "childCount"),
+        .leafCount = optional<int64_t>(value, "leafCount"),
+        .genre = optional<std::vector<Tag>>(value, "Genre"),
+        .director = optional<std::vector<Tag>>(value, "Director"),
+        .writer = optional<std::vector<Tag>>(value, "Writer"),
+        .country = optional<std::vector<Tag>>(value, "Country"),
+        .collection = optional<std::vector<Tag>>(value, "Collection"),
+        .label = optional<std::vector<Tag>>(value, "Label"),
+        .style = optional<std::vector<Tag>>(value, "Style"),
+        .mood = optional<std::vector<Tag>>(value, "Mood"),
+        .similar = optional<std::vector<Tag>>(value, "Similar"),
+        .role = optional<std::vector<Role>>(value, "Role"),
+        .media = optional<std::vector<Media>>(value, "Media"),
+        .extras = optional<ExtrasContainer>(value, "Extras"),
+        .preferences = optional<ItemPreferences>(value, "Preferences"),
+        .field = optional<std::vector<Field>>(value, "Field"),
+        .guids = optional<std::vector<ExternalGuid>>(value, "Guid"),
+        .locations = optional<std::vector<Location>>(value, "Location"),
     };
 }
 
-DetailedItemContainer::MediaContainer DetailedItemContainer::MediaContainer::decode(const JSONObject& object) {
-    return {.metadata = object.optional<std::vector<PlexDetailedItem>>("Metadata")};
+DetailedItemContainer::MediaContainer DetailedItemContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.metadata = optional<std::vector<PlexDetailedItem>>(value, "Metadata")};
 }
 
-DetailedItemContainer DetailedItemContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+DetailedItemContainer DetailedItemContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -4,6 +4,8 @@
 #include "PlexAPI/PlexStringOrNumber.h"
 #include "PlexAPI/PreferenceSetting.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,8 +15,6 @@
 
 namespace korvessa::PlexAPI {
 
-class JSONObject;
-
 // The full detail of one item (movie, show, season, episode, artist, album, track, photo or
 // collection) as "/library/metadata/{ratingKey}" describes it. Decode-only. Its nested Media,
 // Tag and Field records are shared with the season, episode, track, photo and collection records.
@@ -22,7 +22,7 @@ struct PlexDetailedItem {
     struct Tag {
         std::string tag;
 
-        [[nodiscard]] static Tag decode(const JSONObject& object);
+        [[nodiscard]] static Tag fromJSON(const nlohmann::json& value);
     };
 
     // One cast entry: the person and the part played.
@@ -30,7 +30,7 @@ struct PlexDetailedItem {
         std::string tag;
         std::optional<std::string> role;
 
-        [[nodiscard]] static Role decode(const JSONObject& object);
+        [[nodiscard]] static Role fromJSON(const nlohmann::json& value);
     };
 
     // The lock state of one metadata field. "locked" is read leniently and never fails: true or
@@ -39,19 +39,19 @@ struct PlexDetailedItem {
         bool locked = false;
         std::string name;
 
-        [[nodiscard]] static Field decode(const JSONObject& object);
+        [[nodiscard]] static Field fromJSON(const nlohmann::json& value);
     };
 
     struct ExternalGuid {
         std::string id;  // scheme, "://" and the identifier: "tmdb://603"
 
-        [[nodiscard]] static ExternalGuid decode(const JSONObject& object);
+        [[nodiscard]] static ExternalGuid fromJSON(const nlohmann::json& value);
     };
 
     struct Location {
         std::optional<std::string> path;
 
-        [[nodiscard]] static Location decode(const JSONObject& object);
+        [[nodiscard]] static Location fromJSON(const nlohmann::json& value);
     };
 
     struct Extra {
@@ -60,14 +60,14 @@ struct PlexDetailedItem {
         std::optional<std::string> subtype;
         std::optional<std::string> title;
 
-        [[nodiscard]] static Extra decode(const JSONObject& object);
+        [[nodiscard]] static Extra fromJSON(const nlohmann::json& value);
     };
 
     struct ExtrasContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<Extra>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static ExtrasContainer decode(const JSONObject& object);
+        [[nodiscard]] static ExtrasContainer fromJSON(const nlohmann::json& value);
     };
 
     struct ItemPreferences {
@@ -75,7 +75,7 @@ struct PlexDetailedItem {
 
         std::optional<std::vector<Setting>> setting;  // key "Setting"
 
-        [[nodiscard]] static ItemPreferences decode(const JSONObject& object);
+        [[nodiscard]] static ItemPreferences fromJSON(const nlohmann::json& value);
     };
 
     // One video (streamType 1), audio (2) or subtitle (3) stream of a file. The four flags and the
@@ -108,7 +108,7 @@ struct PlexDetailedItem {
         std::optional<PlexIntOrString> hearingImpaired;
         std::optional<PlexIntOrString> closedCaptions;
 
-        [[nodiscard]] static Stream decode(const JSONObject& object);
+        [[nodiscard]] static Stream fromJSON(const nlohmann::json& value);
     };
 
     // One file of a media version; `file` is the path as the server sees it (maybe with backslashes).
@@ -121,7 +121,7 @@ struct PlexDetailedItem {
         std::optional<std::string> container;
         std::optional<std::vector<Stream>> stream;  // key "Stream"
 
-        [[nodiscard]] static Part decode(const JSONObject& object);
+        [[nodiscard]] static Part fromJSON(const nlohmann::json& value);
     };
 
     // One media version of the item.
@@ -141,7 +141,7 @@ struct PlexDetailedItem {
         std::optional<std::string> videoFrameRate;
         std::optional<std::vector<Part>> part;  // key "Part"
 
-        [[nodiscard]] static Media decode(const JSONObject& object);
+        [[nodiscard]] static Media fromJSON(const nlohmann::json& value);
     };
 
     // A cast entry as the views hand it out.
@@ -203,7 +203,7 @@ struct PlexDetailedItem {
     std::optional<std::vector<ExternalGuid>> guids;  // key "Guid"
     std::optional<std::vector<Location>> locations;  // key "Location"
 
-    [[nodiscard]] static PlexDetailedItem decode(const JSONObject& object);
+    [[nodiscard]] static PlexDetailedItem fromJSON(const nlohmann::json& value);
 
     // Views computed from the record on every call; none fails.
     [[nodiscard]] std::set<std::string> lockedFieldNames() const;
@@ -239,12 +239,12 @@ struct DetailedItemContainer {
     struct MediaContainer {
         std::optional<std::vector<PlexDetailedItem>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static DetailedItemContainer decode(const JSONObject& object);
+    [[nodiscard]] static DetailedItemContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

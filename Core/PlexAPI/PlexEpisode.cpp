@@ -5,31 +5,33 @@
 
 namespace korvessa::PlexAPI {
 
-PlexEpisode PlexEpisode::decode(const JSONObject& object) {
+PlexEpisode PlexEpisode::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .parentRatingKey = object.optional<std::string>("parentRatingKey"),
-        .grandparentRatingKey = object.optional<std::string>("grandparentRatingKey"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .grandparentTitle = object.optional<std::string>("grandparentTitle"),
-        .parentTitle = object.optional<std::string>("parentTitle"),
-        .contentRating = object.optional<std::string>("contentRating"),
-        .summary = object.optional<std::string>("summary"),
-        .index = object.optional<int64_t>("index"),
-        .parentIndex = object.optional<int64_t>("parentIndex"),
-        .year = object.optional<int64_t>("year"),
-        .thumb = object.optional<std::string>("thumb"),
-        .art = object.optional<std::string>("art"),
-        .duration = object.optional<int64_t>("duration"),
-        .originallyAvailableAt = object.optional<std::string>("originallyAvailableAt"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .updatedAt = object.optional<int64_t>("updatedAt"),
-        .media = object.optional<std::vector<PlexDetailedItem::Media>>("Media"),
-        .director = object.optional<std::vector<PlexDetailedItem::Tag>>("Director"),
-        .writer = object.optional<std::vector<PlexDetailedItem::Tag>>("Writer"),
-        .field = object.optional<std::vector<PlexDetailedItem::Field>>("Field"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .parentRatingKey = optional<std::string>(value, "parentRatingKey"),
+        .grandparentRatingKey = optional<std::string>(value, "grandparentRatingKey"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .grandparentTitle = optional<std::string>(value, "grandparentTitle"),
+        .parentTitle = optional<std::string>(value, "parentTitle"),
+        .contentRating = optional<std::string>(value, "contentRating"),
+        .summary = optional<std::string>(value, "summary"),
+        .index = optional<int64_t>(value, "index"),
+        .parentIndex = optional<int64_t>(value, "parentIndex"),
+        .year = optional<int64_t>(value, "year"),
+        .thumb = optional<std::string>(value, "thumb"),
+        .art = optional<std::string>(value, "art"),
+        .duration = optional<int64_t>(value, "duration"),
+        .originallyAvailableAt = optional<std::string>(value, "originallyAvailableAt"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .updatedAt = optional<int64_t>(value, "updatedAt"),
+        .media = optional<std::vector<PlexDetailedItem::Media>>(value, "Media"),
+        .director = optional<std::vector<PlexDetailedItem::Tag>>(value, "Director"),
+        .writer = optional<std::vector<PlexDetailedItem::Tag>>(value, "Writer"),
+        .field = optional<std::vector<PlexDetailedItem::Field>>(value, "Field"),
     };
 }
 
@@ -46,15 +48,19 @@ std::vector<std::string> PlexEpisode::filePaths() const {
     return PlexAPI::filePaths(media);
 }
 
-EpisodesContainer::MediaContainer EpisodesContainer::MediaContainer::decode(const JSONObject& object) {
+EpisodesContainer::MediaContainer EpisodesContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<PlexEpisode>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<PlexEpisode>>(value, "Metadata"),
     };
 }
 
-EpisodesContainer EpisodesContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+EpisodesContainer EpisodesContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

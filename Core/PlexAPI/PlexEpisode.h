@@ -2,6 +2,8 @@
 
 #include "PlexAPI/PlexDetailedItem.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // An episode as a season's children or a show's "allLeaves" list it.
 struct PlexEpisode {
@@ -38,7 +38,7 @@ struct PlexEpisode {
     std::optional<std::vector<PlexDetailedItem::Tag>> writer;    // key "Writer"
     std::optional<std::vector<PlexDetailedItem::Field>> field;   // key "Field"
 
-    [[nodiscard]] static PlexEpisode decode(const JSONObject& object);
+    [[nodiscard]] static PlexEpisode fromJSON(const nlohmann::json& value);
 
     [[nodiscard]] std::vector<std::string> directorNames() const;
     [[nodiscard]] std::vector<std::string> writerNames() const;
@@ -51,12 +51,12 @@ struct EpisodesContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<PlexEpisode>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static EpisodesContainer decode(const JSONObject& object);
+    [[nodiscard]] static EpisodesContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -4,12 +4,16 @@
 
 namespace korvessa::PlexAPI {
 
-PlexError::ErrorDetail PlexError::ErrorDetail::decode(const JSONObject& object) {
-    return {.code = object.optional<int64_t>("code"), .message = object.optional<std::string>("message")};
+PlexError::ErrorDetail PlexError::ErrorDetail::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.code = optional<int64_t>(value, "code"), .message = optional<std::string>(value, "message")};
 }
 
-PlexError PlexError::decode(const JSONObject& object) {
-    return {.errors = object.optional<std::vector<ErrorDetail>>("errors")};
+PlexError PlexError::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.errors = optional<std::vector<ErrorDetail>>(value, "errors")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,20 +9,22 @@
 
 namespace korvessa::PlexAPI {
 
-class JSONObject;
-
-// The error body of the account service.
+// The account service's error body.
 struct PlexError {
     struct ErrorDetail {
         std::optional<int64_t> code;
         std::optional<std::string> message;
 
-        [[nodiscard]] static ErrorDetail decode(const JSONObject& object);
+        bool operator==(const ErrorDetail&) const = default;
+
+        [[nodiscard]] static ErrorDetail fromJSON(const nlohmann::json& value);
     };
 
     std::optional<std::vector<ErrorDetail>> errors;
 
-    [[nodiscard]] static PlexError decode(const JSONObject& object);
+    bool operator==(const PlexError&) const = default;
+
+    [[nodiscard]] static PlexError fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -4,19 +4,16 @@
 
 #include <cstdint>
 
-namespace korvessa {
+namespace korvessa::PlexAPI {
 
-// An integer the media server sends either as a number or as a text of digits (the stream flags,
-// a collection's "smart"). Decoding never fails: anything that is not such an integer gives 0.
+// An integer the server sends as a number or as text. Decoding never fails: a whole number
+// gives itself, a decimal text its integer, anything else 0.
 struct PlexIntOrString {
     int64_t value = 0;
 
-    // A whole number gives itself; a text of an optional sign and decimal digits within the signed
-    // 64-bit range gives its integer; every other value (other texts, fractions, flags, objects,
-    // lists) gives 0.
-    [[nodiscard]] static PlexIntOrString fromJSON(const nlohmann::json& value) noexcept;
-
     bool operator==(const PlexIntOrString&) const = default;
+
+    [[nodiscard]] static PlexIntOrString fromJSON(const nlohmann::json& value) noexcept;
 };
 
-}  // namespace korvessa
+}  // namespace korvessa::PlexAPI

@@ -4,25 +4,31 @@
 
 namespace korvessa::PlexAPI {
 
-PlexLibrary PlexLibrary::decode(const JSONObject& object) {
+PlexLibrary PlexLibrary::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .key = object.required<std::string>("key"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .agent = object.required<std::string>("agent"),
-        .scanner = object.required<std::string>("scanner"),
-        .language = object.required<std::string>("language"),
-        .uuid = object.required<std::string>("uuid"),
-        .refreshing = object.optional<bool>("refreshing"),
+        .key = required<std::string>(value, "key"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .agent = required<std::string>(value, "agent"),
+        .scanner = required<std::string>(value, "scanner"),
+        .language = required<std::string>(value, "language"),
+        .uuid = required<std::string>(value, "uuid"),
+        .refreshing = optional<bool>(value, "refreshing"),
     };
 }
 
-LibraryContainer::MediaContainer LibraryContainer::MediaContainer::decode(const JSONObject& object) {
-    return {.directory = object.optional<std::vector<PlexLibrary>>("Directory")};
+LibraryContainer::MediaContainer LibraryContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.directory = optional<std::vector<PlexLibrary>>(value, "Directory")};
 }
 
-LibraryContainer LibraryContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+LibraryContainer LibraryContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

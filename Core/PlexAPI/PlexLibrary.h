@@ -1,12 +1,12 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // One library section of a server; `key` is the section key of every section path.
 struct PlexLibrary {
@@ -19,7 +19,7 @@ struct PlexLibrary {
     std::string uuid;
     std::optional<bool> refreshing;
 
-    [[nodiscard]] static PlexLibrary decode(const JSONObject& object);
+    [[nodiscard]] static PlexLibrary fromJSON(const nlohmann::json& value);
 };
 
 // The answer of the section list, "/library/sections".
@@ -27,12 +27,12 @@ struct LibraryContainer {
     struct MediaContainer {
         std::optional<std::vector<PlexLibrary>> directory;  // key "Directory"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static LibraryContainer decode(const JSONObject& object);
+    [[nodiscard]] static LibraryContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -7,29 +7,33 @@
 
 namespace korvessa::PlexAPI {
 
-PlexMediaItem::ExternalGuidRef PlexMediaItem::ExternalGuidRef::decode(const JSONObject& object) {
-    return {.id = object.required<std::string>("id")};
+PlexMediaItem::ExternalGuidRef PlexMediaItem::ExternalGuidRef::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.id = required<std::string>(value, "id")};
 }
 
-PlexMediaItem PlexMediaItem::decode(const JSONObject& object) {
+PlexMediaItem PlexMediaItem::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .guid = object.optional<std::string>("guid"),
-        .summary = object.optional<std::string>("summary"),
-        .year = object.optional<int64_t>("year"),
-        .editionTitle = object.optional<std::string>("editionTitle"),
-        .thumb = object.optional<std::string>("thumb"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .updatedAt = object.optional<int64_t>("updatedAt"),
-        .contentRating = object.optional<std::string>("contentRating"),
-        .studio = object.optional<std::string>("studio"),
-        .originallyAvailableAt = object.optional<std::string>("originallyAvailableAt"),
-        .childCount = object.optional<int64_t>("childCount"),
-        .leafCount = object.optional<int64_t>("leafCount"),
-        .externalGuids = object.optional<std::vector<ExternalGuidRef>>("Guid"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .guid = optional<std::string>(value, "guid"),
+        .summary = optional<std::string>(value, "summary"),
+        .year = optional<int64_t>(value, "year"),
+        .editionTitle = optional<std::string>(value, "editionTitle"),
+        .thumb = optional<std::string>(value, "thumb"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .updatedAt = optional<int64_t>(value, "updatedAt"),
+        .contentRating = optional<std::string>(value, "contentRating"),
+        .studio = optional<std::string>(value, "studio"),
+        .originallyAvailableAt = optional<std::string>(value, "originallyAvailableAt"),
+        .childCount = optional<int64_t>(value, "childCount"),
+        .leafCount = optional<int64_t>(value, "leafCount"),
+        .externalGuids = optional<std::vector<ExternalGuidRef>>(value, "Guid"),
     };
 }
 
@@ -44,17 +48,21 @@ std::optional<std::string> PlexMediaItem::preferredExternalGuid() const {
     return std::nullopt;
 }
 
-ItemsContainer::MediaContainer ItemsContainer::MediaContainer::decode(const JSONObject& object) {
+ItemsContainer::MediaContainer ItemsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .totalSize = object.optional<int64_t>("totalSize"),
-        .offset = object.optional<int64_t>("offset"),
-        .metadata = object.optional<std::vector<PlexMediaItem>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .totalSize = optional<int64_t>(value, "totalSize"),
+        .offset = optional<int64_t>(value, "offset"),
+        .metadata = optional<std::vector<PlexMediaItem>>(value, "Metadata"),
     };
 }
 
-ItemsContainer ItemsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+ItemsContainer ItemsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,14 +9,12 @@
 
 namespace korvessa::PlexAPI {
 
-class JSONObject;
-
 // One item of a listing: a section's items, a collection's children, a search.
 struct PlexMediaItem {
     struct ExternalGuidRef {
         std::string id;  // scheme, "://" and the identifier: "imdb://tt0133093"
 
-        [[nodiscard]] static ExternalGuidRef decode(const JSONObject& object);
+        [[nodiscard]] static ExternalGuidRef fromJSON(const nlohmann::json& value);
     };
 
     std::string ratingKey;
@@ -36,7 +36,7 @@ struct PlexMediaItem {
     // Sent only when the listing asks for "includeGuids=1".
     std::optional<std::vector<ExternalGuidRef>> externalGuids;  // key "Guid"
 
-    [[nodiscard]] static PlexMediaItem decode(const JSONObject& object);
+    [[nodiscard]] static PlexMediaItem fromJSON(const nlohmann::json& value);
 
     // The first "tmdb://" identifier, else the first "tvdb://", else the first "imdb://".
     [[nodiscard]] std::optional<std::string> preferredExternalGuid() const;
@@ -50,12 +50,12 @@ struct ItemsContainer {
         std::optional<int64_t> offset;
         std::optional<std::vector<PlexMediaItem>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static ItemsContainer decode(const JSONObject& object);
+    [[nodiscard]] static ItemsContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -7,25 +7,27 @@
 
 namespace korvessa::PlexAPI {
 
-PlexPhoto PlexPhoto::decode(const JSONObject& object) {
+PlexPhoto PlexPhoto::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .guid = object.optional<std::string>("guid"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .titleSort = object.optional<std::string>("titleSort"),
-        .summary = object.optional<std::string>("summary"),
-        .originallyAvailableAt = object.optional<std::string>("originallyAvailableAt"),
-        .year = object.optional<int64_t>("year"),
-        .userRating = object.optional<double>("userRating"),
-        .thumb = object.optional<std::string>("thumb"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .updatedAt = object.optional<int64_t>("updatedAt"),
-        .media = object.optional<std::vector<PlexDetailedItem::Media>>("Media"),
-        .tag = object.optional<std::vector<PlexDetailedItem::Tag>>("Tag"),
-        .autoTag = object.optional<std::vector<PlexDetailedItem::Tag>>("autotag"),
-        .field = object.optional<std::vector<PlexDetailedItem::Field>>("Field"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .guid = optional<std::string>(value, "guid"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .titleSort = optional<std::string>(value, "titleSort"),
+        .summary = optional<std::string>(value, "summary"),
+        .originallyAvailableAt = optional<std::string>(value, "originallyAvailableAt"),
+        .year = optional<int64_t>(value, "year"),
+        .userRating = optional<double>(value, "userRating"),
+        .thumb = optional<std::string>(value, "thumb"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .updatedAt = optional<int64_t>(value, "updatedAt"),
+        .media = optional<std::vector<PlexDetailedItem::Media>>(value, "Media"),
+        .tag = optional<std::vector<PlexDetailedItem::Tag>>(value, "Tag"),
+        .autoTag = optional<std::vector<PlexDetailedItem::Tag>>(value, "autotag"),
+        .field = optional<std::vector<PlexDetailedItem::Field>>(value, "Field"),
     };
 }
 
@@ -54,17 +56,21 @@ bool PlexPhoto::hasCustomMetadata() const {
     return tag && !tag->empty();
 }
 
-PhotosContainer::MediaContainer PhotosContainer::MediaContainer::decode(const JSONObject& object) {
+PhotosContainer::MediaContainer PhotosContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .totalSize = object.optional<int64_t>("totalSize"),
-        .offset = object.optional<int64_t>("offset"),
-        .metadata = object.optional<std::vector<PlexPhoto>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .totalSize = optional<int64_t>(value, "totalSize"),
+        .offset = optional<int64_t>(value, "offset"),
+        .metadata = optional<std::vector<PlexPhoto>>(value, "Metadata"),
     };
 }
 
-PhotosContainer PhotosContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+PhotosContainer PhotosContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

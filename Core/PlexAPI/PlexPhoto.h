@@ -2,6 +2,8 @@
 
 #include "PlexAPI/PlexDetailedItem.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // One photo of an album.
 struct PlexPhoto {
@@ -32,7 +32,7 @@ struct PlexPhoto {
     std::optional<std::vector<PlexDetailedItem::Tag>> autoTag;  // key "autotag", all lower case
     std::optional<std::vector<PlexDetailedItem::Field>> field;  // key "Field"
 
-    [[nodiscard]] static PlexPhoto decode(const JSONObject& object);
+    [[nodiscard]] static PlexPhoto fromJSON(const nlohmann::json& value);
 
     [[nodiscard]] std::vector<std::string> filePaths() const;
     [[nodiscard]] std::set<std::string> lockedFieldNames() const;
@@ -50,12 +50,12 @@ struct PhotosContainer {
         std::optional<int64_t> offset;
         std::optional<std::vector<PlexPhoto>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static PhotosContainer decode(const JSONObject& object);
+    [[nodiscard]] static PhotosContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -4,31 +4,37 @@
 
 namespace korvessa::PlexAPI {
 
-PlexPhotoAlbum PlexPhotoAlbum::decode(const JSONObject& object) {
+PlexPhotoAlbum PlexPhotoAlbum::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .guid = object.optional<std::string>("guid"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .summary = object.optional<std::string>("summary"),
-        .index = object.optional<int64_t>("index"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .updatedAt = object.optional<int64_t>("updatedAt"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .guid = optional<std::string>(value, "guid"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .summary = optional<std::string>(value, "summary"),
+        .index = optional<int64_t>(value, "index"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .updatedAt = optional<int64_t>(value, "updatedAt"),
     };
 }
 
-PhotoAlbumsContainer::MediaContainer PhotoAlbumsContainer::MediaContainer::decode(const JSONObject& object) {
+PhotoAlbumsContainer::MediaContainer PhotoAlbumsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .totalSize = object.optional<int64_t>("totalSize"),
-        .offset = object.optional<int64_t>("offset"),
-        .metadata = object.optional<std::vector<PlexPhotoAlbum>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .totalSize = optional<int64_t>(value, "totalSize"),
+        .offset = optional<int64_t>(value, "offset"),
+        .metadata = optional<std::vector<PlexPhotoAlbum>>(value, "Metadata"),
     };
 }
 
-PhotoAlbumsContainer PhotoAlbumsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+PhotoAlbumsContainer PhotoAlbumsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // One entry of a photo section's listing; `key` is the path of its contents, fetched as given.
 struct PlexPhotoAlbum {
@@ -21,7 +21,7 @@ struct PlexPhotoAlbum {
     std::optional<int64_t> addedAt;
     std::optional<int64_t> updatedAt;
 
-    [[nodiscard]] static PlexPhotoAlbum decode(const JSONObject& object);
+    [[nodiscard]] static PlexPhotoAlbum fromJSON(const nlohmann::json& value);
 };
 
 struct PhotoAlbumsContainer {
@@ -31,12 +31,12 @@ struct PhotoAlbumsContainer {
         std::optional<int64_t> offset;
         std::optional<std::vector<PlexPhotoAlbum>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static PhotoAlbumsContainer decode(const JSONObject& object);
+    [[nodiscard]] static PhotoAlbumsContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

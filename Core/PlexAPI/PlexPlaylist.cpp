@@ -4,45 +4,58 @@
 
 namespace korvessa::PlexAPI {
 
-PlexPlaylist PlexPlaylist::decode(const JSONObject& object) {
+PlexPlaylist PlexPlaylist::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.optional<std::string>("key"),
-        .guid = object.optional<std::string>("guid"),
-        .type = object.optional<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .summary = object.optional<std::string>("summary"),
-        .smart = object.optional<bool>("smart"),
-        .playlistType = object.optional<std::string>("playlistType"),
-        .composite = object.optional<std::string>("composite"),
-        .duration = object.optional<int64_t>("duration"),
-        .leafCount = object.optional<int64_t>("leafCount"),
-        .addedAt = object.optional<int64_t>("addedAt"),
-        .updatedAt = object.optional<int64_t>("updatedAt"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = optional<std::string>(value, "key"),
+        .guid = optional<std::string>(value, "guid"),
+        .type = optional<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .summary = optional<std::string>(value, "summary"),
+        .smart = optional<bool>(value, "smart"),
+        .playlistType = optional<std::string>(value, "playlistType"),
+        .composite = optional<std::string>(value, "composite"),
+        .duration = optional<int64_t>(value, "duration"),
+        .leafCount = optional<int64_t>(value, "leafCount"),
+        .addedAt = optional<int64_t>(value, "addedAt"),
+        .updatedAt = optional<int64_t>(value, "updatedAt"),
     };
 }
 
-PlaylistsContainer::MediaContainer PlaylistsContainer::MediaContainer::decode(const JSONObject& object) {
+PlaylistsContainer::MediaContainer PlaylistsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<PlexPlaylist>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<PlexPlaylist>>(value, "Metadata"),
     };
 }
 
-PlaylistsContainer PlaylistsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+PlaylistsContainer PlaylistsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
-CreatePlaylistResponse::PlaylistMetadata CreatePlaylistResponse::PlaylistMetadata::decode(const JSONObject& object) {
-    return {.ratingKey = object.required<std::string>("ratingKey")};
+CreatePlaylistResponse::PlaylistMetadata CreatePlaylistResponse::PlaylistMetadata::fromJSON(
+    const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.ratingKey = required<std::string>(value, "ratingKey")};
 }
 
-CreatePlaylistResponse::MediaContainer CreatePlaylistResponse::MediaContainer::decode(const JSONObject& object) {
-    return {.metadata = object.optional<std::vector<PlaylistMetadata>>("Metadata")};
+CreatePlaylistResponse::MediaContainer CreatePlaylistResponse::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.metadata = optional<std::vector<PlaylistMetadata>>(value, "Metadata")};
 }
 
-CreatePlaylistResponse CreatePlaylistResponse::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+CreatePlaylistResponse CreatePlaylistResponse::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // One playlist as "/playlists" lists it, smart playlists included.
 struct PlexPlaylist {
@@ -25,7 +25,7 @@ struct PlexPlaylist {
     std::optional<int64_t> addedAt;
     std::optional<int64_t> updatedAt;
 
-    [[nodiscard]] static PlexPlaylist decode(const JSONObject& object);
+    [[nodiscard]] static PlexPlaylist fromJSON(const nlohmann::json& value);
 };
 
 struct PlaylistsContainer {
@@ -33,12 +33,12 @@ struct PlaylistsContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<PlexPlaylist>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static PlaylistsContainer decode(const JSONObject& object);
+    [[nodiscard]] static PlaylistsContainer fromJSON(const nlohmann::json& value);
 };
 
 // The answer to creating a playlist: the new playlist's rating key comes first in "Metadata".
@@ -46,18 +46,18 @@ struct CreatePlaylistResponse {
     struct PlaylistMetadata {
         std::string ratingKey;
 
-        [[nodiscard]] static PlaylistMetadata decode(const JSONObject& object);
+        [[nodiscard]] static PlaylistMetadata fromJSON(const nlohmann::json& value);
     };
 
     struct MediaContainer {
         std::optional<std::vector<PlaylistMetadata>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static CreatePlaylistResponse decode(const JSONObject& object);
+    [[nodiscard]] static CreatePlaylistResponse fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -4,30 +4,36 @@
 
 namespace korvessa::PlexAPI {
 
-PlexSeason PlexSeason::decode(const JSONObject& object) {
+PlexSeason PlexSeason::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .parentRatingKey = object.optional<std::string>("parentRatingKey"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .index = object.required<int64_t>("index"),
-        .leafCount = object.optional<int64_t>("leafCount"),
-        .thumb = object.optional<std::string>("thumb"),
-        .art = object.optional<std::string>("art"),
-        .field = object.optional<std::vector<PlexDetailedItem::Field>>("Field"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .parentRatingKey = optional<std::string>(value, "parentRatingKey"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .index = required<int64_t>(value, "index"),
+        .leafCount = optional<int64_t>(value, "leafCount"),
+        .thumb = optional<std::string>(value, "thumb"),
+        .art = optional<std::string>(value, "art"),
+        .field = optional<std::vector<PlexDetailedItem::Field>>(value, "Field"),
     };
 }
 
-SeasonsContainer::MediaContainer SeasonsContainer::MediaContainer::decode(const JSONObject& object) {
+SeasonsContainer::MediaContainer SeasonsContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<PlexSeason>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<PlexSeason>>(value, "Metadata"),
     };
 }
 
-SeasonsContainer SeasonsContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+SeasonsContainer SeasonsContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

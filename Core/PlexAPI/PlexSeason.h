@@ -2,14 +2,14 @@
 
 #include "PlexAPI/PlexDetailedItem.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // A season as "/library/metadata/{showKey}/children" lists it; `index` is the season number.
 struct PlexSeason {
@@ -24,7 +24,7 @@ struct PlexSeason {
     std::optional<std::string> art;
     std::optional<std::vector<PlexDetailedItem::Field>> field;  // key "Field"
 
-    [[nodiscard]] static PlexSeason decode(const JSONObject& object);
+    [[nodiscard]] static PlexSeason fromJSON(const nlohmann::json& value);
 };
 
 struct SeasonsContainer {
@@ -32,12 +32,12 @@ struct SeasonsContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<PlexSeason>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static SeasonsContainer decode(const JSONObject& object);
+    [[nodiscard]] static SeasonsContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

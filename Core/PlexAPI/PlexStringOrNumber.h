@@ -4,18 +4,17 @@
 
 #include <string>
 
-namespace korvessa {
+namespace korvessa::PlexAPI {
 
-// A text the media server sends either as a string or as a number (a stream's "frameRate").
-// Decoding never fails: values that are neither give the empty text.
+// A text the server sends as text or as a number. Decoding never fails: text stays as sent,
+// a whole number gives its digits ("24"), another number its shortest decimal text ("2.5"),
+// anything else the empty text.
 struct PlexStringOrNumber {
     std::string value;
 
-    // A string stays as sent; a whole number within the signed 64-bit range gives its digits
-    // (24 and 24.0 both give "24"); any other number its shortest round-trip decimal text.
-    [[nodiscard]] static PlexStringOrNumber fromJSON(const nlohmann::json& value);
-
     bool operator==(const PlexStringOrNumber&) const = default;
+
+    [[nodiscard]] static PlexStringOrNumber fromJSON(const nlohmann::json& value);
 };
 
-}  // namespace korvessa
+}  // namespace korvessa::PlexAPI

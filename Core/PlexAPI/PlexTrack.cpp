@@ -5,27 +5,29 @@
 
 namespace korvessa::PlexAPI {
 
-PlexTrack PlexTrack::decode(const JSONObject& object) {
+PlexTrack PlexTrack::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .ratingKey = object.required<std::string>("ratingKey"),
-        .key = object.required<std::string>("key"),
-        .parentRatingKey = object.optional<std::string>("parentRatingKey"),
-        .grandparentRatingKey = object.optional<std::string>("grandparentRatingKey"),
-        .type = object.required<std::string>("type"),
-        .title = object.required<std::string>("title"),
-        .guid = object.optional<std::string>("guid"),
-        .parentGuid = object.optional<std::string>("parentGuid"),
-        .grandparentGuid = object.optional<std::string>("grandparentGuid"),
-        .parentTitle = object.optional<std::string>("parentTitle"),
-        .grandparentTitle = object.optional<std::string>("grandparentTitle"),
-        .index = object.optional<int64_t>("index"),
-        .duration = object.optional<int64_t>("duration"),
-        .userRating = object.optional<double>("userRating"),
-        .media = object.optional<std::vector<PlexDetailedItem::Media>>("Media"),
-        .mood = object.optional<std::vector<PlexDetailedItem::Tag>>("Mood"),
-        .genre = object.optional<std::vector<PlexDetailedItem::Tag>>("Genre"),
-        .collection = object.optional<std::vector<PlexDetailedItem::Tag>>("Collection"),
-        .field = object.optional<std::vector<PlexDetailedItem::Field>>("Field"),
+        .ratingKey = required<std::string>(value, "ratingKey"),
+        .key = required<std::string>(value, "key"),
+        .parentRatingKey = optional<std::string>(value, "parentRatingKey"),
+        .grandparentRatingKey = optional<std::string>(value, "grandparentRatingKey"),
+        .type = required<std::string>(value, "type"),
+        .title = required<std::string>(value, "title"),
+        .guid = optional<std::string>(value, "guid"),
+        .parentGuid = optional<std::string>(value, "parentGuid"),
+        .grandparentGuid = optional<std::string>(value, "grandparentGuid"),
+        .parentTitle = optional<std::string>(value, "parentTitle"),
+        .grandparentTitle = optional<std::string>(value, "grandparentTitle"),
+        .index = optional<int64_t>(value, "index"),
+        .duration = optional<int64_t>(value, "duration"),
+        .userRating = optional<double>(value, "userRating"),
+        .media = optional<std::vector<PlexDetailedItem::Media>>(value, "Media"),
+        .mood = optional<std::vector<PlexDetailedItem::Tag>>(value, "Mood"),
+        .genre = optional<std::vector<PlexDetailedItem::Tag>>(value, "Genre"),
+        .collection = optional<std::vector<PlexDetailedItem::Tag>>(value, "Collection"),
+        .field = optional<std::vector<PlexDetailedItem::Field>>(value, "Field"),
     };
 }
 
@@ -45,15 +47,19 @@ std::vector<std::string> PlexTrack::filePaths() const {
     return PlexAPI::filePaths(media);
 }
 
-TracksContainer::MediaContainer TracksContainer::MediaContainer::decode(const JSONObject& object) {
+TracksContainer::MediaContainer TracksContainer::MediaContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .size = object.optional<int64_t>("size"),
-        .metadata = object.optional<std::vector<PlexTrack>>("Metadata"),
+        .size = optional<int64_t>(value, "size"),
+        .metadata = optional<std::vector<PlexTrack>>(value, "Metadata"),
     };
 }
 
-TracksContainer TracksContainer::decode(const JSONObject& object) {
-    return {.mediaContainer = object.required<MediaContainer>("MediaContainer")};
+TracksContainer TracksContainer::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
+    return {.mediaContainer = required<MediaContainer>(value, "MediaContainer")};
 }
 
 }  // namespace korvessa::PlexAPI

@@ -2,6 +2,8 @@
 
 #include "PlexAPI/PlexDetailedItem.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace korvessa::PlexAPI {
-
-class JSONObject;
 
 // A music track, as an album's children or an artist's "allLeaves" give it.
 struct PlexTrack {
@@ -34,7 +34,7 @@ struct PlexTrack {
     std::optional<std::vector<PlexDetailedItem::Tag>> collection;  // key "Collection"
     std::optional<std::vector<PlexDetailedItem::Field>> field;     // key "Field"
 
-    [[nodiscard]] static PlexTrack decode(const JSONObject& object);
+    [[nodiscard]] static PlexTrack fromJSON(const nlohmann::json& value);
 
     [[nodiscard]] std::vector<std::string> moodNames() const;
     [[nodiscard]] std::vector<std::string> genreNames() const;
@@ -48,12 +48,12 @@ struct TracksContainer {
         std::optional<int64_t> size;
         std::optional<std::vector<PlexTrack>> metadata;  // key "Metadata"
 
-        [[nodiscard]] static MediaContainer decode(const JSONObject& object);
+        [[nodiscard]] static MediaContainer fromJSON(const nlohmann::json& value);
     };
 
     MediaContainer mediaContainer;  // key "MediaContainer", required
 
-    [[nodiscard]] static TracksContainer decode(const JSONObject& object);
+    [[nodiscard]] static TracksContainer fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

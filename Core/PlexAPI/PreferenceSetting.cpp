@@ -4,17 +4,19 @@
 
 namespace korvessa::PlexAPI {
 
-PreferenceSetting PreferenceSetting::decode(const JSONObject& object) {
+PreferenceSetting PreferenceSetting::fromJSON(const nlohmann::json& value) {
+    using namespace JSONDecoding;
+    requireObject(value);
     return {
-        .id = object.required<std::string>("id"),
-        .label = object.required<std::string>("label"),
-        .summary = object.optional<std::string>("summary"),
-        .type = object.required<std::string>("type"),
-        .defaultValue = object.optional<std::string>("default"),
-        .value = object.optional<std::string>("value"),
-        .hidden = object.optional<bool>("hidden"),
-        .advanced = object.optional<bool>("advanced"),
-        .enumValues = object.optional<std::string>("enumValues"),
+        .id = required<std::string>(value, "id"),
+        .label = required<std::string>(value, "label"),
+        .summary = optional<std::string>(value, "summary"),
+        .type = required<std::string>(value, "type"),
+        .defaultValue = optional<std::string>(value, "default"),
+        .value = optional<std::string>(value, "value"),
+        .hidden = optional<bool>(value, "hidden"),
+        .advanced = optional<bool>(value, "advanced"),
+        .enumValues = optional<std::string>(value, "enumValues"),
     };
 }
 

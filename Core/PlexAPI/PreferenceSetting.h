@@ -1,15 +1,14 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string>
 
 namespace korvessa::PlexAPI {
 
-class JSONObject;
-
-// One preference as the server lists it, for an item, a collection or a library section (the
-// three lists share this shape and these rules). `id` is the name a new value is written under;
-// `default` and `value` must arrive as text.
+// One preference of an item or of a collection (both lists share this shape and these rules).
+// `id` is the name a new value is written under; `default` and `value` must arrive as text.
 struct PreferenceSetting {
     std::string id;
     std::string label;
@@ -21,7 +20,7 @@ struct PreferenceSetting {
     std::optional<bool> advanced;
     std::optional<std::string> enumValues;
 
-    [[nodiscard]] static PreferenceSetting decode(const JSONObject& object);
+    [[nodiscard]] static PreferenceSetting fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -9,9 +9,9 @@
 namespace {
 
 using korvessa::PlexAPI::CollectionsContainer;
-using korvessa::PlexAPI::decodeDocument;
 using korvessa::PlexAPI::LibraryPrefsContainer;
 using korvessa::PlexAPI::PlexCollection;
+using korvessa::PlexAPI::JSONDecoding::decodeBody;
 using korvessa::testing::decodingFailure;
 using korvessa::testing::expectKeyRules;
 using korvessa::testing::inMetadataList;
@@ -49,7 +49,7 @@ TEST(PlexCollection, KeyRulesWithLenientSmartAndTextYears) {
     for (const json& smart : {json(1), json("1")}) {
         json collection = kCollection;
         collection["smart"] = smart;
-        EXPECT_EQ(decodeDocument<CollectionsContainer>(inMetadataList()(collection).dump())
+        EXPECT_EQ(decodeBody<CollectionsContainer>(inMetadataList()(collection).dump())
                       .mediaContainer.metadata->front()
                       .smart->value,
                   1);
@@ -60,12 +60,12 @@ TEST(PlexCollection, KeyRulesWithLenientSmartAndTextYears) {
         lowerCase.erase(key);
     }
     const PlexCollection ignored =
-        decodeDocument<CollectionsContainer>(inMetadataList()(lowerCase).dump()).mediaContainer.metadata->front();
+        decodeBody<CollectionsContainer>(inMetadataList()(lowerCase).dump()).mediaContainer.metadata->front();
     EXPECT_FALSE(ignored.label || ignored.preferences || ignored.field);
     EXPECT_EQ(decodingFailure<CollectionsContainer>(R"({"MediaContainer":{"Metadata":[{"ratingKey":"1","key":"/1",
         "type":"collection","title":"C","Label":[{"name":"x"}]}]}})")
                   .path(),
-              "MediaContainer.Metadata.Index 0.Label.Index 0.tag");
+              "MediaContainer.Metadata[0].Label[0].tag");
 }
 
 TEST(PreferenceSetting, KeyRulesOfEveryPreferenceList) {
@@ -83,17 +83,17 @@ TEST(PreferenceSetting, KeyRulesOfEveryPreferenceList) {
     expectKeyRules<CollectionsContainer>(kSetting, inCollection, rules);
     expectKeyRules<LibraryPrefsContainer>(kSetting, inSection, rules);
 
-    const auto section = decodeDocument<LibraryPrefsContainer>(inSection(kSetting).dump());
+    const auto section = decodeBody<LibraryPrefsContainer>(inSection(kSetting).dump());
     EXPECT_EQ(section.mediaContainer.setting->front().defaultValue, "-1");
     EXPECT_EQ(section.mediaContainer.setting->front().advanced, true);
-    EXPECT_FALSE(decodeDocument<LibraryPrefsContainer>(R"({"MediaContainer":{}})").mediaContainer.setting);
+    EXPECT_FALSE(decodeBody<LibraryPrefsContainer>(R"({"MediaContainer":{}})").mediaContainer.setting);
     EXPECT_EQ(decodingFailure<LibraryPrefsContainer>(R"({"mediaContainer":{}})").errorCase(),
-              korvessa::PlexAPI::DecodingError::Case::keyNotFound);
+              korvessa::PlexAPI::JSONError::Case::missingKey);
 }
 
 TEST(PlexCollection, DerivedViews) {
     const PlexCollection collection =
-        decodeDocument<CollectionsContainer>(inMetadataList()(kCollection).dump()).mediaContainer.metadata->front();
+        decodeBody<CollectionsContainer>(inMetadataList()(kCollection).dump()).mediaContainer.metadata->front();
     EXPECT_EQ(collection.labelNames(), (std::vector<std::string>{"Franchise", "Verse"}));
     EXPECT_EQ(collection.lockedFieldNames(), std::set<std::string>{"titleSort"});
     EXPECT_EQ(collection.preferenceValues(),
@@ -102,7 +102,7 @@ TEST(PlexCollection, DerivedViews) {
     EXPECT_EQ(collection.nonDefaultPreferences(), (std::map<std::string, std::string>{{"collectionSort", "2"}}));
 
     const PlexCollection bare =
-        decodeDocument<CollectionsContainer>(
+        decodeBody<CollectionsContainer>(
             R"({"MediaContainer":{"Metadata":[{"ratingKey":"1","key":"/1","type":"collection","title":"C"}]}})")
             .mediaContainer.metadata->front();
     EXPECT_TRUE(bare.labelNames().empty());

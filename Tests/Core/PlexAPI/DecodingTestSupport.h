@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlexAPI/JSONDecoding.h"
+#include "PlexAPI/JSONError.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,21 +31,21 @@ using Placement = std::function<nlohmann::json(nlohmann::json record)>;
 }
 
 template <typename Document>
-[[nodiscard]] PlexAPI::DecodingError decodingFailure(const std::string& body) {
+[[nodiscard]] PlexAPI::JSONError decodingFailure(const std::string& body) {
     try {
-        (void)PlexAPI::decodeDocument<Document>(body);
-    } catch (const PlexAPI::DecodingError& error) {
+        (void)PlexAPI::JSONDecoding::decodeBody<Document>(body);
+    } catch (const PlexAPI::JSONError& error) {
         return error;
     }
     ADD_FAILURE() << "decoded: " << body;
-    return {PlexAPI::DecodingError::Case::dataCorrupted, "", ""};
+    return {PlexAPI::JSONError::Case::malformedData, ""};
 }
 
 // Checks every rule against a valid record, changing one key at a time.
 template <typename Document>
 void expectKeyRules(const nlohmann::json& validRecord, const Placement& place, const std::vector<KeyRule>& rules) {
-    using Case = PlexAPI::DecodingError::Case;
-    EXPECT_NO_THROW((void)PlexAPI::decodeDocument<Document>(place(validRecord).dump()));
+    using Case = PlexAPI::JSONError::Case;
+    EXPECT_NO_THROW((void)PlexAPI::JSONDecoding::decodeBody<Document>(place(validRecord).dump()));
     for (const KeyRule& rule : rules) {
         SCOPED_TRACE(rule.key);
         nlohmann::json missing = validRecord;
@@ -54,14 +55,14 @@ void expectKeyRules(const nlohmann::json& validRecord, const Placement& place, c
         nlohmann::json wrong = validRecord;
         wrong[rule.key] = rule.wrongType;
         if (rule.required) {
-            EXPECT_EQ(decodingFailure<Document>(place(missing).dump()).errorCase(), Case::keyNotFound);
-            EXPECT_EQ(decodingFailure<Document>(place(null).dump()).errorCase(), Case::valueNotFound);
+            EXPECT_EQ(decodingFailure<Document>(place(missing).dump()).errorCase(), Case::missingKey);
+            EXPECT_EQ(decodingFailure<Document>(place(null).dump()).errorCase(), Case::nullValue);
         } else {
-            EXPECT_NO_THROW((void)PlexAPI::decodeDocument<Document>(place(missing).dump()));
-            EXPECT_NO_THROW((void)PlexAPI::decodeDocument<Document>(place(null).dump()));
+            EXPECT_NO_THROW((void)PlexAPI::JSONDecoding::decodeBody<Document>(place(missing).dump()));
+            EXPECT_NO_THROW((void)PlexAPI::JSONDecoding::decodeBody<Document>(place(null).dump()));
         }
-        const PlexAPI::DecodingError mismatch = decodingFailure<Document>(place(wrong).dump());
-        EXPECT_EQ(mismatch.errorCase(), Case::typeMismatch);
+        const PlexAPI::JSONError mismatch = decodingFailure<Document>(place(wrong).dump());
+        EXPECT_EQ(mismatch.errorCase(), Case::wrongType);
         EXPECT_TRUE(mismatch.path().ends_with(rule.key)) << mismatch.path();
     }
 }

@@ -1,7 +1,6 @@
 #include "DecodingTestSupport.h"
 
 #include "PlexAPI/FilterContainer.h"
-#include "PlexAPI/PlexError.h"
 #include "PlexAPI/PlexLibrary.h"
 #include "PlexAPI/PlexMediaItem.h"
 
@@ -10,10 +9,10 @@
 
 namespace {
 
-using korvessa::PlexAPI::decodeDocument;
 using korvessa::PlexAPI::ItemsContainer;
 using korvessa::PlexAPI::LibraryContainer;
 using korvessa::PlexAPI::PlexMediaItem;
+using korvessa::PlexAPI::JSONDecoding::decodeBody;
 using korvessa::testing::expectKeyRules;
 using korvessa::testing::KeyRule;
 using nlohmann::json;
@@ -28,8 +27,7 @@ const json kItem = json::parse(R"({"ratingKey":"101","key":"/library/metadata/10
     "Guid":[{"id":"imdb://tt0113277"},{"id":"tmdb://949"}]})");
 
 TEST(PlexLibrary, DecodesTheSectionListWithItsKeyRules) {
-    const auto sections =
-        decodeDocument<LibraryContainer>(json{{"MediaContainer", {{"Directory", {kSection}}}}}.dump());
+    const auto sections = decodeBody<LibraryContainer>(json{{"MediaContainer", {{"Directory", {kSection}}}}}.dump());
     const auto& section = sections.mediaContainer.directory->front();
     EXPECT_EQ(section.key, "1");
     EXPECT_EQ(section.agent, "tv.plex.agents.movie");
@@ -42,11 +40,11 @@ TEST(PlexLibrary, DecodesTheSectionListWithItsKeyRules) {
     rules.push_back({"refreshing", false, 1});
     expectKeyRules<LibraryContainer>(kSection, inDirectory, rules);
 
-    EXPECT_FALSE(decodeDocument<LibraryContainer>(R"({"MediaContainer":{"size":0}})").mediaContainer.directory);
+    EXPECT_FALSE(decodeBody<LibraryContainer>(R"({"MediaContainer":{"size":0}})").mediaContainer.directory);
 }
 
 TEST(PlexMediaItem, DecodesAListedItemWithItsKeyRules) {
-    const auto page = decodeDocument<ItemsContainer>(
+    const auto page = decodeBody<ItemsContainer>(
         json{{"MediaContainer", {{"size", 1}, {"totalSize", 1250}, {"offset", 200}, {"Metadata", {kItem}}}}}.dump());
     EXPECT_EQ(page.mediaContainer.totalSize, 1250);
     EXPECT_EQ(page.mediaContainer.offset, 200);
@@ -71,18 +69,18 @@ TEST(PlexMediaItem, DecodesAListedItemWithItsKeyRules) {
     withoutId["Guid"] = json::parse(R"([{"id":"tmdb://1"},{"idx":"x"}])");
     EXPECT_EQ(korvessa::testing::decodingFailure<ItemsContainer>(korvessa::testing::inMetadataList()(withoutId).dump())
                   .path(),
-              "MediaContainer.Metadata.Index 0.Guid.Index 1.id");
+              "MediaContainer.Metadata[0].Guid[1].id");
 }
 
 TEST(PlexMediaItem, EmptyGuidListIsPresentAndOnlyTheCapitalisedKeyFillsIt) {
     json item = kItem;
     item["Guid"] = json::array();
-    EXPECT_TRUE(decodeDocument<ItemsContainer>(korvessa::testing::inMetadataList()(item).dump())
+    EXPECT_TRUE(decodeBody<ItemsContainer>(korvessa::testing::inMetadataList()(item).dump())
                     .mediaContainer.metadata->front()
                     .externalGuids->empty());
     item.erase("Guid");
     item["guid"] = "tmdb://5";
-    const auto decoded = decodeDocument<ItemsContainer>(korvessa::testing::inMetadataList()(item).dump());
+    const auto decoded = decodeBody<ItemsContainer>(korvessa::testing::inMetadataList()(item).dump());
     EXPECT_FALSE(decoded.mediaContainer.metadata->front().externalGuids);
     EXPECT_EQ(decoded.mediaContainer.metadata->front().guid, "tmdb://5");
 }
@@ -104,7 +102,7 @@ TEST(PlexMediaItem, PreferredExternalGuidTakesTmdbThenTvdbThenImdb) {
 }
 
 TEST(FilterContainer, EntriesMayLackKeyOrTitle) {
-    const auto filters = decodeDocument<korvessa::PlexAPI::FilterContainer>(
+    const auto filters = decodeBody<korvessa::PlexAPI::FilterContainer>(
         R"({"MediaContainer":{"Directory":[{"key":"28","title":"Action"},{"title":"No key"},{"key":"3","fastKey":"/x"}]}})");
     const auto& entries = *filters.mediaContainer.Directory;
     ASSERT_EQ(entries.size(), 3U);
@@ -113,15 +111,7 @@ TEST(FilterContainer, EntriesMayLackKeyOrTitle) {
     EXPECT_EQ(korvessa::testing::decodingFailure<korvessa::PlexAPI::FilterContainer>(
                   R"({"MediaContainer":{"Directory":[{"key":28}]}})")
                   .path(),
-              "MediaContainer.Directory.Index 0.key");
-}
-
-TEST(PlexError, ReadsTheAccountServiceErrorBody) {
-    const auto error = decodeDocument<korvessa::PlexAPI::PlexError>(
-        R"({"errors":[{"code":1001,"message":"User could not be authenticated","status":401}]})");
-    EXPECT_EQ(error.errors->front().code, 1001);
-    EXPECT_EQ(error.errors->front().message, "User could not be authenticated");
-    EXPECT_FALSE(decodeDocument<korvessa::PlexAPI::PlexError>("{}").errors);
+              "MediaContainer.Directory[0].key");
 }
 
 }  // namespace

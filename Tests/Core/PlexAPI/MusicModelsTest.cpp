@@ -9,9 +9,9 @@
 namespace {
 
 using korvessa::PlexAPI::AlbumsContainer;
-using korvessa::PlexAPI::decodeDocument;
 using korvessa::PlexAPI::PlexTrack;
 using korvessa::PlexAPI::TracksContainer;
+using korvessa::PlexAPI::JSONDecoding::decodeBody;
 using korvessa::testing::expectKeyRules;
 using korvessa::testing::inMetadataList;
 using korvessa::testing::KeyRule;
@@ -31,7 +31,7 @@ const json kTrack = json::parse(R"({"ratingKey":"601","key":"/library/metadata/6
     "Field":[{"name":"title","locked":true}]})");
 
 TEST(PlexAlbum, KeyRulesAndRatingAsReal) {
-    const auto albums = decodeDocument<AlbumsContainer>(inMetadataList()(kMusicAlbum).dump());
+    const auto albums = decodeBody<AlbumsContainer>(inMetadataList()(kMusicAlbum).dump());
     EXPECT_EQ(albums.mediaContainer.metadata->front().userRating, 8.0);
     std::vector<KeyRule> rules{{"ratingKey", true, 501}, {"key", true, 1}, {"type", true, 1}, {"title", true, 1}};
     for (const char* key : {"parentRatingKey", "guid", "parentTitle", "summary", "thumb"})
@@ -54,7 +54,7 @@ TEST(PlexTrack, KeyRulesAndViews) {
     expectKeyRules<TracksContainer>(kTrack, inMetadataList(), rules);
 
     const PlexTrack track =
-        decodeDocument<TracksContainer>(inMetadataList()(kTrack).dump()).mediaContainer.metadata->front();
+        decodeBody<TracksContainer>(inMetadataList()(kTrack).dump()).mediaContainer.metadata->front();
     EXPECT_EQ(track.moodNames(), std::vector<std::string>{"Cool"});
     EXPECT_EQ(track.genreNames(), (std::vector<std::string>{"Jazz", "Modal"}));
     EXPECT_EQ(track.collectionNames(), std::vector<std::string>{"Essentials"});
@@ -64,8 +64,7 @@ TEST(PlexTrack, KeyRulesAndViews) {
     json bare = kTrack;
     bare.erase("Media");
     bare.erase("Mood");
-    const PlexTrack plain =
-        decodeDocument<TracksContainer>(inMetadataList()(bare).dump()).mediaContainer.metadata->front();
+    const PlexTrack plain = decodeBody<TracksContainer>(inMetadataList()(bare).dump()).mediaContainer.metadata->front();
     EXPECT_TRUE(plain.filePaths().empty());
     EXPECT_TRUE(plain.moodNames().empty());
 }

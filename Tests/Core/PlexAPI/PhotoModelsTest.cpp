@@ -8,10 +8,10 @@
 
 namespace {
 
-using korvessa::PlexAPI::decodeDocument;
 using korvessa::PlexAPI::PhotoAlbumsContainer;
 using korvessa::PlexAPI::PhotosContainer;
 using korvessa::PlexAPI::PlexPhoto;
+using korvessa::PlexAPI::JSONDecoding::decodeBody;
 using korvessa::testing::expectKeyRules;
 using korvessa::testing::inMetadataList;
 using korvessa::testing::KeyRule;
@@ -27,7 +27,7 @@ const json kPhoto = json::parse(R"({"ratingKey":"801","key":"/library/metadata/8
     "Field":[{"name":"title","locked":"yes"},{"name":"summary","locked":1}]})");
 
 TEST(PlexPhotoAlbum, KeyRulesAndPageCounters) {
-    const auto page = decodeDocument<PhotoAlbumsContainer>(
+    const auto page = decodeBody<PhotoAlbumsContainer>(
         json{{"MediaContainer", {{"totalSize", 250}, {"offset", 100}, {"Metadata", {kPhotoAlbum}}}}}.dump());
     EXPECT_EQ(page.mediaContainer.totalSize, 250);
     EXPECT_EQ(page.mediaContainer.metadata->front().summary, "");
@@ -53,7 +53,7 @@ TEST(PlexPhoto, KeyRulesAndViews) {
     expectKeyRules<PhotosContainer>(kPhoto, inMetadataList(), rules);
 
     const PlexPhoto photo =
-        decodeDocument<PhotosContainer>(inMetadataList()(kPhoto).dump()).mediaContainer.metadata->front();
+        decodeBody<PhotosContainer>(inMetadataList()(kPhoto).dump()).mediaContainer.metadata->front();
     EXPECT_EQ(photo.filePaths(), std::vector<std::string>{"C:/Photos/Beach.jpg"});
     EXPECT_EQ(photo.tagNames(), std::vector<std::string>{"Sea"});
     EXPECT_EQ(photo.autoTagNames(), std::vector<std::string>{"Sky"});
@@ -62,7 +62,7 @@ TEST(PlexPhoto, KeyRulesAndViews) {
     json capitalised = kPhoto;
     capitalised["AutoTag"] = capitalised["autotag"];
     capitalised.erase("autotag");
-    EXPECT_TRUE(decodeDocument<PhotosContainer>(inMetadataList()(capitalised).dump())
+    EXPECT_TRUE(decodeBody<PhotosContainer>(inMetadataList()(capitalised).dump())
                     .mediaContainer.metadata->front()
                     .autoTagNames()
                     .empty());
@@ -79,7 +79,7 @@ TEST(PlexPhoto, CustomMetadataMeansMoreThanTheFileName) {
                        {"year", 2020},
                        {"titleSort", "x"}};
         record.update(changes);
-        return decodeDocument<PhotosContainer>(inMetadataList()(record).dump()).mediaContainer.metadata->front();
+        return decodeBody<PhotosContainer>(inMetadataList()(record).dump()).mediaContainer.metadata->front();
     };
     const struct {
         json changes;

@@ -9,10 +9,10 @@
 namespace {
 
 using korvessa::PlexAPI::CreatePlaylistResponse;
-using korvessa::PlexAPI::decodeDocument;
 using korvessa::PlexAPI::PlaylistItemsContainer;
 using korvessa::PlexAPI::PlaylistMediaItem;
 using korvessa::PlexAPI::PlaylistsContainer;
+using korvessa::PlexAPI::JSONDecoding::decodeBody;
 using korvessa::testing::expectKeyRules;
 using korvessa::testing::inMetadataList;
 using korvessa::testing::KeyRule;
@@ -45,7 +45,7 @@ TEST(PlaylistMediaItem, KeyRulesAndFilePathOfTheFirstPart) {
     const auto filePath = [](const json& media) {
         json entry = kEntry;
         entry["Media"] = media;
-        return decodeDocument<PlaylistItemsContainer>(inMetadataList()(entry).dump())
+        return decodeBody<PlaylistItemsContainer>(inMetadataList()(entry).dump())
             .mediaContainer.metadata->front()
             .filePath();
     };
@@ -57,10 +57,10 @@ TEST(PlaylistMediaItem, KeyRulesAndFilePathOfTheFirstPart) {
 }
 
 TEST(CreatePlaylistResponse, CarriesTheNewRatingKey) {
-    const auto created = decodeDocument<CreatePlaylistResponse>(
+    const auto created = decodeBody<CreatePlaylistResponse>(
         R"({"MediaContainer":{"size":2,"Metadata":[{"ratingKey":"77","title":"New"},{"ratingKey":"78"}]}})");
     EXPECT_EQ(created.mediaContainer.metadata->front().ratingKey, "77");
-    EXPECT_FALSE(decodeDocument<CreatePlaylistResponse>(R"({"MediaContainer":{}})").mediaContainer.metadata);
+    EXPECT_FALSE(decodeBody<CreatePlaylistResponse>(R"({"MediaContainer":{}})").mediaContainer.metadata);
 }
 
 }  // namespace

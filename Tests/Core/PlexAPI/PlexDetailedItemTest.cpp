@@ -7,9 +7,9 @@
 
 namespace {
 
-using korvessa::PlexAPI::decodeDocument;
 using korvessa::PlexAPI::DetailedItemContainer;
 using korvessa::PlexAPI::PlexDetailedItem;
+using korvessa::PlexAPI::JSONDecoding::decodeBody;
 using korvessa::testing::decodingFailure;
 using korvessa::testing::expectKeyRules;
 using korvessa::testing::inMetadataList;
@@ -57,7 +57,7 @@ const json kMovie = json::parse(R"json({
 })json");
 
 PlexDetailedItem decodeItem(const json& item) {
-    return decodeDocument<DetailedItemContainer>(inMetadataList()(item).dump()).mediaContainer.metadata->front();
+    return decodeBody<DetailedItemContainer>(inMetadataList()(item).dump()).mediaContainer.metadata->front();
 }
 
 TEST(PlexDetailedItem, DecodesEveryPartOfAFullDetail) {
@@ -105,23 +105,23 @@ TEST(PlexDetailedItem, NestedRecordsFailTheWholeDocument) {
         json value;
         const char* path;
     } cases[] = {
-        {"/Genre/0", json::object(), "Genre.Index 0.tag"},
-        {"/Role/0", json{{"role", "x"}}, "Role.Index 0.tag"},
-        {"/Field/0", json{{"locked", true}}, "Field.Index 0.name"},
-        {"/Guid/1", json::object(), "Guid.Index 1.id"},
-        {"/Preferences/Setting/0/value", 3, "Preferences.Setting.Index 0.value"},
-        {"/Preferences/Setting/0/default", false, "Preferences.Setting.Index 0.default"},
-        {"/Preferences/Setting/1/label", nullptr, "Preferences.Setting.Index 1.label"},
-        {"/Media/0/aspectRatio", "2.39", "Media.Index 0.aspectRatio"},
-        {"/Media/0/Part/0/file", 7, "Media.Index 0.Part.Index 0.file"},
-        {"/Media/0/Part/0/Stream/1/channels", "6", "Media.Index 0.Part.Index 0.Stream.Index 1.channels"},
-        {"/Media/0/Part/0/Stream/0/DOVIProfile", "8", "Media.Index 0.Part.Index 0.Stream.Index 0.DOVIProfile"},
+        {"/Genre/0", json::object(), "Genre[0].tag"},
+        {"/Role/0", json{{"role", "x"}}, "Role[0].tag"},
+        {"/Field/0", json{{"locked", true}}, "Field[0].name"},
+        {"/Guid/1", json::object(), "Guid[1].id"},
+        {"/Preferences/Setting/0/value", 3, "Preferences.Setting[0].value"},
+        {"/Preferences/Setting/0/default", false, "Preferences.Setting[0].default"},
+        {"/Preferences/Setting/1/label", nullptr, "Preferences.Setting[1].label"},
+        {"/Media/0/aspectRatio", "2.39", "Media[0].aspectRatio"},
+        {"/Media/0/Part/0/file", 7, "Media[0].Part[0].file"},
+        {"/Media/0/Part/0/Stream/1/channels", "6", "Media[0].Part[0].Stream[1].channels"},
+        {"/Media/0/Part/0/Stream/0/DOVIProfile", "8", "Media[0].Part[0].Stream[0].DOVIProfile"},
     };
     for (const auto& change : cases) {
         json item = kMovie;
         item[json::json_pointer(change.pointer)] = change.value;
         EXPECT_EQ(decodingFailure<DetailedItemContainer>(inMetadataList()(item).dump()).path(),
-                  std::string("MediaContainer.Metadata.Index 0.") + change.path)
+                  std::string("MediaContainer.Metadata[0].") + change.path)
             << change.pointer;
     }
 }
@@ -137,7 +137,7 @@ TEST(PlexDetailedItem, AbsentAndEmptyListsDiffer) {
     EXPECT_EQ(decoded.extras->size, 0);
     EXPECT_FALSE(decoded.extras->metadata);
     EXPECT_TRUE(decoded.genreNames().empty());
-    EXPECT_FALSE(decodeDocument<DetailedItemContainer>(R"({"MediaContainer":{}})").mediaContainer.metadata);
+    EXPECT_FALSE(decodeBody<DetailedItemContainer>(R"({"MediaContainer":{}})").mediaContainer.metadata);
 }
 
 TEST(PlexDetailedItemViews, TagsCastFieldsAndPreferences) {

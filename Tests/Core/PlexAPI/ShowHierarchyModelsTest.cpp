@@ -8,10 +8,10 @@
 
 namespace {
 
-using korvessa::PlexAPI::decodeDocument;
 using korvessa::PlexAPI::EpisodesContainer;
 using korvessa::PlexAPI::PlexEpisode;
 using korvessa::PlexAPI::SeasonsContainer;
+using korvessa::PlexAPI::JSONDecoding::decodeBody;
 using korvessa::testing::expectKeyRules;
 using korvessa::testing::inMetadataList;
 using korvessa::testing::KeyRule;
@@ -30,7 +30,7 @@ const json kEpisode = json::parse(R"({"ratingKey":"401","key":"/library/metadata
     "Field":[{"name":"title","locked":true},{"name":"summary","locked":false},{"name":"title","locked":1}]})");
 
 TEST(PlexSeason, KeyRulesWithTheSeasonNumberRequired) {
-    const auto seasons = decodeDocument<SeasonsContainer>(inMetadataList()(kSeason).dump());
+    const auto seasons = decodeBody<SeasonsContainer>(inMetadataList()(kSeason).dump());
     EXPECT_EQ(seasons.mediaContainer.metadata->front().index, 1);
     EXPECT_EQ(seasons.mediaContainer.metadata->front().field->front().name, "title");
     expectKeyRules<SeasonsContainer>(kSeason, inMetadataList(),
@@ -46,10 +46,9 @@ TEST(PlexSeason, KeyRulesWithTheSeasonNumberRequired) {
                                       {"Field", false, json::object()}});
     json seasonZero = kSeason;
     seasonZero["index"] = 0;
-    EXPECT_EQ(
-        decodeDocument<SeasonsContainer>(inMetadataList()(seasonZero).dump()).mediaContainer.metadata->front().index,
-        0);
-    EXPECT_FALSE(decodeDocument<SeasonsContainer>(R"({"MediaContainer":{"size":0}})").mediaContainer.metadata);
+    EXPECT_EQ(decodeBody<SeasonsContainer>(inMetadataList()(seasonZero).dump()).mediaContainer.metadata->front().index,
+              0);
+    EXPECT_FALSE(decodeBody<SeasonsContainer>(R"({"MediaContainer":{"size":0}})").mediaContainer.metadata);
 }
 
 TEST(PlexEpisode, KeyRulesAndViews) {
@@ -64,14 +63,14 @@ TEST(PlexEpisode, KeyRulesAndViews) {
     expectKeyRules<EpisodesContainer>(kEpisode, inMetadataList(), rules);
 
     const PlexEpisode episode =
-        decodeDocument<EpisodesContainer>(inMetadataList()(kEpisode).dump()).mediaContainer.metadata->front();
+        decodeBody<EpisodesContainer>(inMetadataList()(kEpisode).dump()).mediaContainer.metadata->front();
     EXPECT_EQ(episode.directorNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(episode.writerNames(), std::vector<std::string>{"W"});
     EXPECT_EQ(episode.lockedFieldNames(), std::set<std::string>{"title"});
     EXPECT_EQ(episode.filePaths(), std::vector<std::string>{"//nas/tv/Pilot.mkv"});
 
     const PlexEpisode bare =
-        decodeDocument<EpisodesContainer>(
+        decodeBody<EpisodesContainer>(
             R"({"MediaContainer":{"Metadata":[{"ratingKey":"1","key":"/1","type":"episode","title":"T","summary":null}]}})")
             .mediaContainer.metadata->front();
     EXPECT_FALSE(bare.summary);
