@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlexAPI/URL.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -37,6 +39,12 @@ struct MetadataUpdate {
     std::optional<std::set<std::string>> lockedFields;  // the server's field names: "titleSort", "genre"
 
     bool operator==(const MetadataUpdate&) const = default;
+
+    // The query of the edit, in the server's wire order: the scalar fields (with "editionTitle"
+    // before "titleSort"), then the tag lists, each followed by its lock flag when `lockedFields`
+    // is present. An empty collection or label list clears the list on the server; an empty list
+    // of another kind sends no tag. `advancedSettings` is not part of it.
+    [[nodiscard]] std::vector<QueryItem> queryItems() const;
 };
 
 }  // namespace korvessa::PlexAPI
