@@ -1,13 +1,36 @@
 #include "Sidecars/AlbumSidecar.h"
 
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexDetailedItem.h"
 #include "Sidecars/MusicSnapshotFolder.h"
 #include "Sidecars/SidecarJSON.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <nlohmann/json.hpp>
 
 namespace korvessa {
+
+AlbumSidecar::AlbumSidecar(const PlexAPI::PlexDetailedItem& item, const std::optional<std::string>& artistKey,
+                           const std::optional<std::string>& artistTitle)
+    : plexRatingKey(item.ratingKey),
+      plexGuid(item.guid),
+      artistRatingKey(artistKey),
+      type(item.type),
+      title(item.title),
+      artist(artistTitle),
+      sortTitle(item.sortTitle),
+      year(item.year),
+      summary(item.summary),
+      userRating(item.userRating),
+      genres(item.genreNames()),
+      styles(item.styleNames()),
+      moods(item.moodNames()),
+      collections(item.collectionNames()),
+      labels(item.labelNames()),
+      trackCount(item.leafCount),
+      advancedSettings(SidecarValues::advancedSettings(item.preferenceValues())),
+      lockedFields(SidecarValues::lockedFields(item.lockedFieldNames())) {}
 
 std::string AlbumSidecar::encoded() const {
     nlohmann::json document = nlohmann::json::object();

@@ -13,6 +13,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexDetailedItem;
+}  // namespace PlexAPI
+
 // The snapshot of one music album, named after its GUID in "music/albums".
 struct AlbumSidecar {
     static constexpr std::string_view kSchemaVersion = "2.0";
@@ -37,6 +41,11 @@ struct AlbumSidecar {
     std::optional<int64_t> trackCount;
     std::optional<std::map<std::string, std::string>> advancedSettings;
     std::optional<std::vector<std::string>> lockedFields;
+
+    AlbumSidecar() = default;
+    // The album's details with the artist it is exported under.
+    AlbumSidecar(const PlexAPI::PlexDetailedItem& item, const std::optional<std::string>& artistRatingKey,
+                 const std::optional<std::string>& artist);
 
     bool operator==(const AlbumSidecar&) const = default;
 

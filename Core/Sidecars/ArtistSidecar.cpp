@@ -1,13 +1,35 @@
 #include "Sidecars/ArtistSidecar.h"
 
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexDetailedItem.h"
 #include "Sidecars/MusicSnapshotFolder.h"
 #include "Sidecars/SidecarJSON.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <nlohmann/json.hpp>
 
 namespace korvessa {
+
+ArtistSidecar::ArtistSidecar(const PlexAPI::PlexDetailedItem& item)
+    : plexRatingKey(item.ratingKey),
+      plexGuid(item.guid),
+      type(item.type),
+      title(item.title),
+      sortTitle(item.sortTitle),
+      summary(item.summary),
+      userRating(item.userRating),
+      genres(item.genreNames()),
+      styles(item.styleNames()),
+      moods(item.moodNames()),
+      country(item.countryNames()),
+      collections(item.collectionNames()),
+      similarArtists(item.similarNames()),
+      labels(item.labelNames()),
+      albumCount(item.childCount),
+      trackCount(item.leafCount),
+      advancedSettings(SidecarValues::advancedSettings(item.preferenceValues())),
+      lockedFields(SidecarValues::lockedFields(item.lockedFieldNames())) {}
 
 ArtistSidecar ArtistSidecar::withRatingKey(const std::string& ratingKey,
                                            const std::optional<std::string>& newGuid) const {

@@ -13,6 +13,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexDetailedItem;
+}  // namespace PlexAPI
+
 // The snapshot of one music artist, named after its GUID in "music/artists".
 struct ArtistSidecar {
     static constexpr std::string_view kSchemaVersion = "2.0";
@@ -37,6 +41,9 @@ struct ArtistSidecar {
     std::optional<int64_t> trackCount;
     std::optional<std::map<std::string, std::string>> advancedSettings;
     std::optional<std::vector<std::string>> lockedFields;
+
+    ArtistSidecar() = default;
+    explicit ArtistSidecar(const PlexAPI::PlexDetailedItem& item);
 
     bool operator==(const ArtistSidecar&) const = default;
 

@@ -1,8 +1,10 @@
 #include "Sidecars/CollectionSidecar.h"
 
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexCollection.h"
 #include "Sidecars/SidecarJSON.h"
 #include "Sidecars/SidecarPaths.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,23 @@
 namespace korvessa {
 
 namespace fs = std::filesystem;
+
+CollectionSidecar::CollectionSidecar(const PlexAPI::PlexCollection& collection, const std::string& sectionKey)
+    : plexRatingKey(collection.ratingKey),
+      plexGuid(collection.guid),
+      libraryKey(sectionKey),
+      title(collection.title),
+      titleSort(collection.titleSort),
+      summary(collection.summary),
+      contentRating(collection.contentRating),
+      subtype(collection.subtype),
+      isSmart(collection.smart && collection.smart->value == 1),
+      childCount(collection.childCount),
+      minYear(collection.minYear),
+      maxYear(collection.maxYear),
+      labels(collection.labelNames()),
+      advancedSettings(SidecarValues::advancedSettings(collection.preferenceValues())),
+      lockedFields(SidecarValues::lockedFields(collection.lockedFieldNames())) {}
 
 CollectionSidecar CollectionSidecar::withRatingKey(const std::string& ratingKey,
                                                    const std::optional<std::string>& newLibraryKey) const {

@@ -13,6 +13,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexCollection;
+}  // namespace PlexAPI
+
 // The snapshot of one server collection, "<title>.collection.json" in the "collections"
 // folder of the library root's sidecar folder.
 struct CollectionSidecar {
@@ -36,6 +40,10 @@ struct CollectionSidecar {
     std::vector<std::string> labels;
     std::optional<std::map<std::string, std::string>> advancedSettings;
     std::optional<std::vector<std::string>> lockedFields;  // order not significant
+
+    CollectionSidecar() = default;
+    // A smart collection is one whose `smart` value is 1.
+    CollectionSidecar(const PlexAPI::PlexCollection& collection, const std::string& libraryKey);
 
     bool operator==(const CollectionSidecar&) const = default;
 

@@ -1,13 +1,34 @@
 #include "Sidecars/EpisodeSidecar.h"
 
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexEpisode.h"
 #include "Sidecars/Sidecar.h"
 #include "Sidecars/SidecarJSON.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <nlohmann/json.hpp>
 
 namespace korvessa {
+
+EpisodeSidecar::EpisodeSidecar(const PlexAPI::PlexEpisode& episode)
+    : plexRatingKey(episode.ratingKey),
+      showRatingKey(episode.grandparentRatingKey),
+      seasonRatingKey(episode.parentRatingKey),
+      type(episode.type),
+      title(episode.title),
+      showTitle(episode.grandparentTitle),
+      seasonTitle(episode.parentTitle),
+      seasonNumber(episode.parentIndex),
+      episodeNumber(episode.index),
+      summary(episode.summary),
+      contentRating(episode.contentRating),
+      originallyAvailableAt(episode.originallyAvailableAt),
+      duration(episode.duration),
+      directors(episode.directorNames()),
+      writers(episode.writerNames()),
+      mediaFiles(episode.filePaths()),
+      lockedFields(SidecarValues::lockedFields(episode.lockedFieldNames())) {}
 
 std::string EpisodeSidecar::encoded() const {
     nlohmann::json document = nlohmann::json::object();

@@ -12,6 +12,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexEpisode;
+}  // namespace PlexAPI
+
 // The snapshot of one episode, stored beside its first media file like a movie's.
 struct EpisodeSidecar {
     static constexpr std::string_view kSchemaVersion = "1.0";
@@ -35,6 +39,10 @@ struct EpisodeSidecar {
     std::vector<std::string> writers;
     std::vector<std::string> mediaFiles;
     std::optional<std::vector<std::string>> lockedFields;
+
+    EpisodeSidecar() = default;
+    // The show is the episode's grandparent and the season its parent.
+    explicit EpisodeSidecar(const PlexAPI::PlexEpisode& episode);
 
     bool operator==(const EpisodeSidecar&) const = default;
 

@@ -1,6 +1,7 @@
 #include "Sidecars/LibrarySettingsSidecar.h"
 
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexLibrary.h"
 #include "Sidecars/SidecarJSON.h"
 #include "Sidecars/SidecarPaths.h"
 #include "Sidecars/SidecarWriter.h"
@@ -8,6 +9,25 @@
 #include <nlohmann/json.hpp>
 
 namespace korvessa {
+
+LibrarySettingsSidecar::LibrarySettingsSidecar(const PlexAPI::PlexLibrary& library,
+                                               std::vector<std::string> locationList,
+                                               const std::vector<PlexAPI::LibraryPreferences::Setting>& settings)
+    : libraryKey(library.key),
+      libraryTitle(library.title),
+      libraryType(library.type),
+      agent(library.agent),
+      scanner(library.scanner),
+      language(library.language),
+      uuid(library.uuid),
+      locations(std::move(locationList)) {
+    preferences.reserve(settings.size());
+    for (const auto& setting : settings) {
+        preferences.push_back({setting.id, setting.label, setting.summary, setting.type, setting.defaultValue,
+                               setting.value, setting.hidden.value_or(false), setting.advanced.value_or(false),
+                               setting.enumValues});
+    }
+}
 
 std::map<std::string, std::string> LibrarySettingsSidecar::preferenceValues() const {
     std::map<std::string, std::string> values;

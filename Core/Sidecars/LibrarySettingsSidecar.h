@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Date.h"
+#include "PlexAPI/LibraryPreferences.h"
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace korvessa {
+
+namespace PlexAPI {
+struct PlexLibrary;
+}  // namespace PlexAPI
 
 // One library's definition and its library-level preferences, "library-settings.json" in
 // the sidecar folder of the library root; used to re-apply preferences or re-create a library.
@@ -44,6 +49,11 @@ struct LibrarySettingsSidecar {
     std::string uuid;
     std::vector<std::string> locations;  // server paths, the primary location first
     std::vector<Preference> preferences;
+
+    LibrarySettingsSidecar() = default;
+    // `locations` already in the order to store; every setting is kept as the server gave it.
+    LibrarySettingsSidecar(const PlexAPI::PlexLibrary& library, std::vector<std::string> locations,
+                           const std::vector<PlexAPI::LibraryPreferences::Setting>& settings);
 
     bool operator==(const LibrarySettingsSidecar&) const = default;
 

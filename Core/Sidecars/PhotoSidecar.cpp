@@ -2,10 +2,12 @@
 
 #include "Foundation/FileDescriptor.h"
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexPhoto.h"
 #include "Sidecars/MusicSnapshotFolder.h"
 #include "Sidecars/SidecarError.h"
 #include "Sidecars/SidecarJSON.h"
 #include "Sidecars/SidecarPaths.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <openssl/evp.h>
@@ -21,6 +23,34 @@
 namespace korvessa {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The last component of a path with "/" separators; trailing separators do not count.
+std::string lastPathComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+PhotoSidecar::PhotoSidecar(const PlexAPI::PlexPhoto& photo, std::string hash)
+    : plexGuid(photo.guid.value_or("unknown-" + photo.ratingKey)),
+      contentHash(std::move(hash)),
+      plexRatingKey(photo.ratingKey),
+      title(photo.title),
+      sortTitle(photo.titleSort),
+      summary(photo.summary),
+      captureTime(photo.originallyAvailableAt),
+      tags(photo.tagNames()),
+      autoTags(photo.autoTagNames()),
+      userRating(photo.userRating),
+      lockedFields(SidecarValues::lockedFields(photo.lockedFieldNames())) {
+    const std::vector<std::string> paths = photo.filePaths();
+    originalFilePath = paths.empty() ? std::string() : paths.front();
+    filename = lastPathComponent(paths.empty() ? std::string_view("unknown") : std::string_view(originalFilePath));
+}
 
 PhotoSidecar PhotoSidecar::withRatingKey(const std::string& ratingKey,
                                          const std::optional<std::string>& newGuid) const {

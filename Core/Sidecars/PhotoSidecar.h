@@ -12,6 +12,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexPhoto;
+}  // namespace PlexAPI
+
 // The snapshot of one photo, in the "photos" folder of the library root's sidecar folder,
 // named after its GUID. The content hash lets an import find the photo again on any server.
 struct PhotoSidecar {
@@ -34,6 +38,10 @@ struct PhotoSidecar {
     std::vector<std::string> autoTags;
     std::optional<double> userRating;
     std::optional<std::vector<std::string>> lockedFields;  // order not significant
+
+    PhotoSidecar() = default;
+    // The photo with the content hash of its file (contentHashOfFile).
+    PhotoSidecar(const PlexAPI::PlexPhoto& photo, std::string contentHash);
 
     bool operator==(const PhotoSidecar&) const = default;
 

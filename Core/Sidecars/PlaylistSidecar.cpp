@@ -3,6 +3,8 @@
 #include "Foundation/AppConfiguration.h"
 #include "Foundation/Files.h"
 #include "Foundation/PlainName.h"
+#include "PlexAPI/PlaylistMediaItem.h"
+#include "PlexAPI/PlexPlaylist.h"
 #include "Sidecars/SidecarJSON.h"
 #include "Sidecars/SidecarPaths.h"
 #include "Sidecars/SidecarWriter.h"
@@ -12,6 +14,22 @@
 namespace korvessa {
 
 namespace fs = std::filesystem;
+
+PlaylistSidecar::PlaylistSidecar(const PlexAPI::PlexPlaylist& playlist,
+                                 const std::vector<PlexAPI::PlaylistMediaItem>& entries)
+    : plexRatingKey(playlist.ratingKey),
+      plexGuid(playlist.guid),
+      title(playlist.title),
+      summary(playlist.summary),
+      playlistType(playlist.playlistType),
+      isSmart(playlist.smart.value_or(false)),
+      itemCount(static_cast<int64_t>(entries.size())) {
+    items.reserve(entries.size());
+    for (const PlexAPI::PlaylistMediaItem& entry : entries) {
+        items.push_back({entry.ratingKey, entry.guid, entry.type, entry.title, entry.filePath(), entry.parentTitle,
+                         entry.grandparentTitle, entry.index, entry.parentIndex});
+    }
+}
 
 std::string PlaylistSidecar::encoded() const {
     nlohmann::json document = nlohmann::json::object();

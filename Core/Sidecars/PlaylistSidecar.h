@@ -12,6 +12,11 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexPlaylist;
+struct PlaylistMediaItem;
+}  // namespace PlexAPI
+
 // The snapshot of one server playlist with a reference to each entry, kept per server in
 // the data folder rather than beside the media: <data folder>/<server>/playlists/<type>/.
 struct PlaylistSidecar {
@@ -43,6 +48,10 @@ struct PlaylistSidecar {
     int64_t itemCount = 0;
     std::vector<PlaylistItemReference> items;
     std::optional<std::vector<std::string>> lockedFields;  // only kept from files read back
+
+    PlaylistSidecar() = default;
+    // The playlist with its entries in playlist order; itemCount counts the entries given.
+    PlaylistSidecar(const PlexAPI::PlexPlaylist& playlist, const std::vector<PlexAPI::PlaylistMediaItem>& items);
 
     bool operator==(const PlaylistSidecar&) const = default;
 

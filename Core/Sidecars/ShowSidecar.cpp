@@ -1,12 +1,41 @@
 #include "Sidecars/ShowSidecar.h"
 
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexDetailedItem.h"
 #include "Sidecars/SidecarJSON.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <nlohmann/json.hpp>
 
 namespace korvessa {
+
+ShowSidecar::ShowSidecar(const PlexAPI::PlexDetailedItem& item)
+    : plexRatingKey(item.ratingKey),
+      plexGuid(item.guid),
+      type(item.type),
+      title(item.title),
+      originalTitle(item.originalTitle),
+      sortTitle(item.sortTitle),
+      editionTitle(item.editionTitle),
+      year(item.year),
+      summary(item.summary),
+      tagline(item.tagline),
+      contentRating(item.contentRating),
+      studio(item.studio),
+      originallyAvailableAt(item.originallyAvailableAt),
+      rating(item.rating),
+      audienceRating(item.audienceRating),
+      userRating(item.userRating),
+      seasonCount(item.childCount),
+      episodeCount(item.leafCount),
+      genres(item.genreNames()),
+      collections(item.collectionNames()),
+      labels(item.labelNames()),
+      advancedSettings(SidecarValues::advancedSettings(item.preferenceValues())),
+      lockedFields(SidecarValues::lockedFields(item.lockedFieldNames())) {
+    for (const auto& entry : item.roleEntries()) cast.push_back({entry.name, entry.role});
+}
 
 ShowSidecar ShowSidecar::withRatingKey(const std::string& ratingKey) const {
     ShowSidecar copy = *this;

@@ -13,6 +13,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexDetailedItem;
+}  // namespace PlexAPI
+
 // The snapshot of one TV show as a whole: "show.korvesa.json" in the sidecar folder of the
 // show folder. Seasons and episodes have sidecars of their own.
 struct ShowSidecar {
@@ -52,6 +56,10 @@ struct ShowSidecar {
     std::vector<CastMember> cast;
     std::optional<std::map<std::string, std::string>> advancedSettings;
     std::optional<std::vector<std::string>> lockedFields;
+
+    ShowSidecar() = default;
+    // The snapshot of a show's details; seasonCount and episodeCount from its child and leaf counts.
+    explicit ShowSidecar(const PlexAPI::PlexDetailedItem& item);
 
     bool operator==(const ShowSidecar&) const = default;
 

@@ -2,8 +2,10 @@
 
 #include "Foundation/Files.h"
 #include "Foundation/PlainName.h"
+#include "PlexAPI/PlexDetailedItem.h"
 #include "Sidecars/SidecarJSON.h"
 #include "Sidecars/SidecarPaths.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,35 @@
 namespace korvessa {
 
 namespace fs = std::filesystem;
+
+Sidecar::Sidecar(const PlexAPI::PlexDetailedItem& item)
+    : plexRatingKey(item.ratingKey),
+      plexGuid(item.guid),
+      type(item.type),
+      title(item.title),
+      originalTitle(item.originalTitle),
+      sortTitle(item.sortTitle),
+      editionTitle(item.editionTitle),
+      year(item.year),
+      summary(item.summary),
+      tagline(item.tagline),
+      contentRating(item.contentRating),
+      studio(item.studio),
+      originallyAvailableAt(item.originallyAvailableAt),
+      rating(item.rating),
+      audienceRating(item.audienceRating),
+      userRating(item.userRating),
+      genres(item.genreNames()),
+      directors(item.directorNames()),
+      writers(item.writerNames()),
+      countries(item.countryNames()),
+      collections(item.collectionNames()),
+      labels(item.labelNames()),
+      mediaFiles(item.filePaths()),
+      advancedSettings(SidecarValues::advancedSettings(item.preferenceValues())),
+      lockedFields(SidecarValues::lockedFields(item.lockedFieldNames())) {
+    for (const auto& entry : item.roleEntries()) cast.push_back({entry.name, entry.role});
+}
 
 Sidecar Sidecar::withRatingKey(const std::string& ratingKey) const {
     Sidecar copy = *this;

@@ -13,6 +13,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexDetailedItem;
+}  // namespace PlexAPI
+
 // The snapshot of one movie, stored beside its first media file. This type also carries the
 // storage rules that every sidecar beside the media follows.
 struct Sidecar {
@@ -53,6 +57,10 @@ struct Sidecar {
     std::vector<std::string> mediaFiles;  // server paths with "/" separators
     std::optional<std::map<std::string, std::string>> advancedSettings;
     std::optional<std::vector<std::string>> lockedFields;
+
+    Sidecar() = default;
+    // The snapshot of a movie's details as the server holds them now; never fails.
+    explicit Sidecar(const PlexAPI::PlexDetailedItem& item);
 
     bool operator==(const Sidecar&) const = default;
 

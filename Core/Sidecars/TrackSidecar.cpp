@@ -1,10 +1,12 @@
 #include "Sidecars/TrackSidecar.h"
 
 #include "Foundation/Files.h"
+#include "PlexAPI/PlexTrack.h"
 #include "Sidecars/MusicSnapshotFolder.h"
 #include "Sidecars/Sidecar.h"
 #include "Sidecars/SidecarJSON.h"
 #include "Sidecars/SidecarPaths.h"
+#include "Sidecars/SidecarValues.h"
 #include "Sidecars/SidecarWriter.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,24 @@
 #include <cstdio>
 
 namespace korvessa {
+
+TrackSidecar::TrackSidecar(const PlexAPI::PlexTrack& track)
+    : plexRatingKey(track.ratingKey),
+      plexGuid(track.guid),
+      albumRatingKey(track.parentRatingKey),
+      artistRatingKey(track.grandparentRatingKey),
+      type(track.type),
+      title(track.title),
+      album(track.parentTitle),
+      artist(track.grandparentTitle),
+      trackNumber(track.index),
+      duration(track.duration),
+      userRating(track.userRating),
+      moods(track.moodNames()),
+      genres(track.genreNames()),
+      collections(track.collectionNames()),
+      mediaFiles(track.filePaths()),
+      lockedFields(SidecarValues::lockedFields(track.lockedFieldNames())) {}
 
 TrackSidecar TrackSidecar::withRatingKey(const std::string& ratingKey, const std::optional<std::string>& newAlbumKey,
                                          const std::optional<std::string>& newArtistKey,

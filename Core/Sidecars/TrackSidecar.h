@@ -12,6 +12,10 @@
 
 namespace korvessa {
 
+namespace PlexAPI {
+struct PlexTrack;
+}  // namespace PlexAPI
+
 // The snapshot of one music track, named after its GUID in "music/tracks".
 struct TrackSidecar {
     static constexpr std::string_view kSchemaVersion = "2.0";
@@ -35,6 +39,10 @@ struct TrackSidecar {
     std::vector<std::string> collections;
     std::vector<std::string> mediaFiles;
     std::optional<std::vector<std::string>> lockedFields;
+
+    TrackSidecar() = default;
+    // The album is the track's parent and the artist its grandparent; `year` stays unset.
+    explicit TrackSidecar(const PlexAPI::PlexTrack& track);
 
     bool operator==(const TrackSidecar&) const = default;
 
