@@ -171,7 +171,7 @@ std::string PhotoSidecar::contentHashOfFile(const std::string& path, int64_t max
     EVP_DigestFinal_ex(context.get(), digest.data(), &length);
     static constexpr char kHexDigits[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(length * 2U);
+    hex.reserve(static_cast<std::size_t>(length) * 2);
     for (unsigned int index = 0; index < length; ++index) {
         hex += kHexDigits[digest[index] >> 4U];
         hex += kHexDigits[digest[index] & 0x0FU];

@@ -21,7 +21,7 @@ struct PlexPhoto;
 struct PhotoSidecar {
     static constexpr std::string_view kSchemaVersion = "1.0";
     // What both the export and the import hash of each photo.
-    static constexpr int64_t kContentHashLimit = 10 * 1024 * 1024;
+    static constexpr int64_t kContentHashLimit = int64_t{10} * 1024 * 1024;
 
     std::string schemaVersion{kSchemaVersion};
     Date exportedAt = std::chrono::system_clock::now();

@@ -78,9 +78,9 @@ bool isFreeFor(const fs::path& file, const std::string& ratingKey) {
 fs::path claimTitledFile(const fs::path& folder, const std::string& title, std::string_view suffix,
                          const std::string& ratingKey) {
     const std::string stem = titleFileStem(title);
-    const fs::path plain = folder / checkedFileName(stem + std::string(suffix));
+    fs::path plain = folder / checkedFileName(stem + std::string(suffix));
     if (isFreeFor(plain, ratingKey)) return plain;
-    const fs::path keyed = folder / checkedFileName(stem + " [" + titleFileStem(ratingKey) + "]" + std::string(suffix));
+    fs::path keyed = folder / checkedFileName(stem + " [" + titleFileStem(ratingKey) + "]" + std::string(suffix));
     if (isFreeFor(keyed, ratingKey)) return keyed;
     throw SidecarError(SidecarError::Case::fileNameTaken, "both \"" + plain.filename().string() + "\" and \"" +
                                                               keyed.filename().string() + "\" belong to other items");

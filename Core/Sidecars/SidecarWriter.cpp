@@ -28,7 +28,7 @@ fs::path setUnreadableFileAside(const fs::path& file) {
     const std::string base = file.string() + ".unreadable-" + std::string(stamp, length);
 
     for (int attempt = 1;; ++attempt) {
-        const fs::path aside = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
+        fs::path aside = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
         if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
             Logger::shared().warning("Kept the unreadable file " + file.string() + " as " + aside.string(),
                                      LogCategory::sidecar);

@@ -185,7 +185,8 @@ double SnapshotStats::coverage(const std::map<std::string, int64_t>& serverCount
     }
     if (expected <= 0 || covered <= 0) return 0.0;
     // Whole percent in integers: in floating point 29 of 100 would round down to 0.28.
-    return static_cast<double>(covered * 100 / expected) / 100.0;
+    const int64_t percent = covered * 100 / expected;
+    return static_cast<double>(percent) / 100.0;
 }
 
 }  // namespace korvessa
