@@ -14,7 +14,7 @@ namespace {
 constexpr double kMillisecondsPerDay = 86'400'000.0;
 
 // Dates count nanoseconds in 64 bits; ICU counts milliseconds in a double.
-constexpr double kLatestMilliseconds = static_cast<double>(std::numeric_limits<Date::rep>::max() / 1'000'000) - 1;
+constexpr double kLatestMilliseconds = static_cast<double>(std::numeric_limits<Date::rep>::max()) / 1e6 - 1;
 
 std::optional<Date> dateFromMilliseconds(double milliseconds) {
     if (!std::isfinite(milliseconds) || std::fabs(milliseconds) > kLatestMilliseconds) return std::nullopt;

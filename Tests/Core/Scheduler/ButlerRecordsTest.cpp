@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace korvessa {
 namespace {
 
-using namespace korvessa;
 using korvessa::testing::instant;
 using korvessa::testing::readTextFile;
 using korvessa::testing::TemporaryDirectory;
@@ -104,10 +104,11 @@ TEST_F(ButlerSnapshotTest, ServerIdsThatAreNotPlainNamesWriteNothing) {
 }
 
 TEST_F(ButlerSnapshotTest, AFileMissingAKeyDoesNotLoad) {
-    korvessa::testing::writeTextFile(ButlerSnapshot::fileURL("abc123", support.path()),
-                                     R"({"capturedAt": "2025-03-01T02:00:00Z", "serverId": "abc123", "startHour": 2,
+    testing::writeTextFile(ButlerSnapshot::fileURL("abc123", support.path()),
+                           R"({"capturedAt": "2025-03-01T02:00:00Z", "serverId": "abc123", "startHour": 2,
                                "taskPreferences": {}})");
     EXPECT_THROW((void)ButlerSnapshot::load("abc123", support.path()), RecordDecodingError);
 }
 
 }  // namespace
+}  // namespace korvessa

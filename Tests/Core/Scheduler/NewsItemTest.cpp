@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace korvessa {
 namespace {
 
-using namespace korvessa;
 using korvessa::testing::errorFrom;
 using korvessa::testing::instant;
 using nlohmann::json;
@@ -99,3 +99,4 @@ TEST(NewsItemTest, RawTextsOfAllCategories) {
 }
 
 }  // namespace
+}  // namespace korvessa

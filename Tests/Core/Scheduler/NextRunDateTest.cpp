@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
+namespace korvessa {
 namespace {
 
-using namespace korvessa;
 using korvessa::testing::instant;
 
 JobSchedule once(ScheduleType type, std::optional<Date> date) {
@@ -187,3 +187,4 @@ TEST(LocalCalendarTest, UnknownZoneIsAClearError) {
 }
 
 }  // namespace
+}  // namespace korvessa

@@ -7,9 +7,9 @@
 
 #include <map>
 
+namespace korvessa {
 namespace {
 
-using namespace korvessa;
 using korvessa::testing::instant;
 
 // An in-memory stand-in for the user-defaults store.
@@ -108,3 +108,4 @@ TEST(RetentionSettingsTest, CutoffDatesKeepTheClockTimeAndPinToTheMonthEnd) {
 }
 
 }  // namespace
+}  // namespace korvessa

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace korvessa {
 namespace {
 
-using namespace korvessa;
 using korvessa::testing::errorFrom;
 using korvessa::testing::instant;
 using nlohmann::json;
@@ -120,3 +120,4 @@ TEST(JobScheduleTest, ZeroDayStepDiffersFromAnAbsentOne) {
 }
 
 }  // namespace
+}  // namespace korvessa
