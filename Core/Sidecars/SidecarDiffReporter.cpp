@@ -1,39 +1,17 @@
 #include "Sidecars/SidecarDiffReporter.h"
 
+#include "Foundation/UUID.h"
 #include "Foundation/UnicodeText.h"
 #include "Sidecars/SidecarChangeList.h"
-
-#include <openssl/rand.h>
 
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <stdexcept>
 #include <unordered_set>
 
 namespace korvessa::SidecarDiffReporter {
 
 namespace {
-
-// A random (version 4) UUID in upper-case canonical form, fresh for every change item.
-std::string randomUUIDText() {
-    std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        throw std::runtime_error("The system's random source failed");
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0FU) | 0x40U);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3FU) | 0x80U);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(36);
-    for (std::size_t index = 0; index < bytes.size(); ++index) {
-        if (index == 4 || index == 6 || index == 8 || index == 10) text += '-';
-        text += kDigits[bytes[index] >> 4U];
-        text += kDigits[bytes[index] & 0x0FU];
-    }
-    return text;
-}
 
 // One digit after a point, whatever the user's locale says about numbers.
 std::string ratingText(double value) {
@@ -109,7 +87,7 @@ std::string changeTitle(std::string_view lead, const std::string& subject, const
 NewsItem changeItem(std::string title, NewsItemDetail detail, const std::string& subject, const std::string& groupKey,
                     const DiffContext& context) {
     NewsItem item;
-    item.id = randomUUIDText();
+    item.id = UUID::random().text();
     item.createdAt = std::chrono::system_clock::now();
     item.category = NewsCategory::metadataChange;
     item.severity = NewsSeverity::info;
