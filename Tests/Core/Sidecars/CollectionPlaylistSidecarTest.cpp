@@ -32,8 +32,8 @@ TEST(CollectionFiles, NamesAndFolder) {
     const TemporaryDirectory root;
     const fs::path folder = CollectionSidecar::folderURL(root.path().string(), "S");
     EXPECT_EQ(folder, root / ".korvesa" / "S" / "korvesa" / "collections");
-    EXPECT_EQ(CollectionSidecar::fileURL(folder, "Heroes: Part 1/2", "1").filename(),
-              "Heroes- Part 1-2.collection.json");
+    EXPECT_EQ(CollectionSidecar::fileURL(folder, "Heroes: Chapter 1/2", "1").filename(),
+              "Heroes- Chapter 1-2.collection.json");
     EXPECT_EQ(CollectionSidecar::fileURL(folder, "What?*", "1").filename(), "What?*.collection.json");
     EXPECT_EQ(CollectionSidecar::fileURL(folder, "..", "1").filename(), "...collection.json");
     EXPECT_THROW((void)CollectionSidecar::fileURL(folder, std::string("a\0b", 3), "1"), UnsafeNameError);

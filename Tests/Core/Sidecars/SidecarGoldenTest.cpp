@@ -169,12 +169,12 @@ TEST(SidecarGolden, CollectionAndPlaylist) {
     collection.exportedAt = fixtureDate();
     collection.plexRatingKey = "400";
     collection.libraryKey = "1";
-    collection.title = "Heroes: Part 1/2";
+    collection.title = "Heroes: Chapter 1/2";
     collection.childCount = 2;
     collection.minYear = "1999";
     collection.labels = {};
     collection.lockedFields = std::vector<std::string>{};
-    expectMatchesGolden(collection, "Heroes- Part 1-2.collection.json");
+    expectMatchesGolden(collection, "Heroes- Chapter 1-2.collection.json");
 
     PlaylistSidecar playlist;
     playlist.exportedAt = fixtureDate();

@@ -66,7 +66,7 @@ TEST(SidecarPaths, SanitizeFileName) {
         {"AC/DC", "AC-DC"},
         {"What?", "What"},
         {"Say \"Hi\"", "Say 'Hi'"},
-        {"Part 1: Start", "Part 1- Start"},
+        {"Act 1: Start", "Act 1- Start"},
         {":\\/", "---"},
         {"a*b<c>d|e", "abcd-e"},
         {" Ünïcode . name ", " Ünïcode . name "},
