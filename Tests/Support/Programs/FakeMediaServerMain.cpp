@@ -64,9 +64,13 @@ int main(int argc, char** argv) {
         account.addServer(media, "Demo Server");
         const int64_t shareId = 900;
         account.mutate([&](FakeAccount& state) {
-            state.shares.push_back({.id = shareId, .machineIdentifier = media.machineIdentifier(),
-                                    .serverName = "Demo Server", .invitedId = 501, .invitedEmail = "ann@example.com",
-                                    .username = "ann", .accessToken = "demo-share-token",
+            state.shares.push_back({.id = shareId,
+                                    .machineIdentifier = media.machineIdentifier(),
+                                    .serverName = "Demo Server",
+                                    .invitedId = 501,
+                                    .invitedEmail = "ann@example.com",
+                                    .username = "ann",
+                                    .accessToken = "demo-share-token",
                                     .libraries = {{11, 1, "Films", "movie"}, {12, 2, "Shows", "show"}}});
         });
 
