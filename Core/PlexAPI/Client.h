@@ -37,7 +37,9 @@ struct ClientSettings {
 };
 
 // The client of the media servers and of the account service: the account token and the
-// transport its requests travel on. A plain value: copies share the transport.
+// transport its requests travel on. A plain value: copies share the transport. Every call is
+// const and the shared transport may be used from any thread, so one client may serve
+// several threads at once.
 //
 // Every call blocks until its answer is in and either returns the decoded result or throws.
 // Unless a call says otherwise, failures are APIError: serverConnectionFailed when the server
