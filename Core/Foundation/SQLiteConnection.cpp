@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 #include <algorithm>
 #include <climits>
 #include <system_error>
@@ -153,8 +155,16 @@ SQLiteConnection::SQLiteConnection(const fs::path& path, std::chrono::millisecon
     const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(busyTimeout.count(), 0, INT_MAX);
     sqlite3_busy_timeout(db_.get(), static_cast<int>(milliseconds));
 
+    const auto deadline = std::chrono::steady_clock::now() + busyTimeout;
     for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {
-        if (const std::optional<ExecuteFailure> failure = executeStatements(setting)) {
+        std::optional<ExecuteFailure> failure = executeStatements(setting);
+        // Switching a new file to WAL skips SQLite's busy wait when another program opens it
+        // at the same moment, so wait here as the busy time-out would.
+        while (failure && (failure->code & 0xff) == SQLITE_BUSY && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            failure = executeStatements(setting);
+        }
+        if (failure) {
             // SQLite opens lazily: a file that is not a database shows only at the first read.
             const int primary = failure->code & 0xff;
             const bool unusableFile = primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN;

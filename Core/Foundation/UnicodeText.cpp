@@ -1,8 +1,8 @@
 #include "Foundation/UnicodeText.h"
 
 #include <unicode/bytestream.h>
-#include <unicode/normalizer2.h>
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -49,6 +49,10 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
     if (a == b) return true;
     if (isASCII(a) && isASCII(b)) return false;
     return normalized(a) == normalized(b);
+}
+
+std::string composed(std::string_view text) {
+    return isASCII(text) ? std::string(text) : normalized(text);
 }
 
 std::optional<std::size_t> canonicalPrefixLength(std::string_view text, std::string_view prefix) {

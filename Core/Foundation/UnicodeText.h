@@ -10,6 +10,10 @@ namespace korvessa::UnicodeText {
 // expect of names and paths typed on different systems. All texts are UTF-8.
 [[nodiscard]] bool canonicallyEqual(std::string_view a, std::string_view b);
 
+// The canonical composed form (NFC) of `text`: texts that are canonically equal have the
+// same composed form, byte for byte, so it can key sets and maps.
+[[nodiscard]] std::string composed(std::string_view text);
+
 // When `text` begins with `prefix` under canonical equivalence, the number of bytes of
 // `text` that the prefix covers; the match never ends inside a combining sequence.
 [[nodiscard]] std::optional<std::size_t> canonicalPrefixLength(std::string_view text, std::string_view prefix);

@@ -38,7 +38,25 @@ inline constexpr bool isList<std::vector<T>> = true;
 void requireObject(const nlohmann::json& value);
 
 // The integer reading above, without an error for other values.
-[[nodiscard]] std::optional<int64_t> integerIfAny(const nlohmann::json& value) noexcept;
+[[nodiscard]] std::optional<int64_t> integerIfAny(const nlohmann::json& value);
+
+// What a value of T must be, in the words of the wrongType details ("expected an integer").
+template <typename T>
+[[nodiscard]] constexpr const char* expectation() {
+    if constexpr (std::same_as<T, std::string>) {
+        return "expected text";
+    } else if constexpr (std::same_as<T, int64_t>) {
+        return "expected an integer";
+    } else if constexpr (std::same_as<T, double>) {
+        return "expected a number";
+    } else if constexpr (std::same_as<T, bool>) {
+        return "expected a Boolean";
+    } else if constexpr (isList<T>) {
+        return "expected a list";
+    } else {
+        return "expected an object";
+    }
+}
 
 template <typename T>
 [[nodiscard]] T decode(const nlohmann::json& value) {
@@ -84,7 +102,7 @@ template <typename T>
 [[nodiscard]] T required(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end()) throw JSONError(JSONError::Case::missingKey, key);
-    if (found->is_null()) throw JSONError(JSONError::Case::nullValue, key);
+    if (found->is_null()) throw JSONError(JSONError::Case::nullValue, key, expectation<T>());
     try {
         return decode<T>(*found);
     } catch (const JSONError& error) {
@@ -96,9 +114,9 @@ template <typename T>
 [[nodiscard]] std::string defaultedText(const nlohmann::json& object, const char* key);
 
 // A flag given as a JSON Boolean or an integer (non-zero is true); absent for anything else.
-[[nodiscard]] std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) noexcept;
+[[nodiscard]] std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key);
 // A count given as an integer or a JSON Boolean (1 or 0); absent for anything else.
-[[nodiscard]] std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key) noexcept;
+[[nodiscard]] std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key);
 
 // The body parsed as JSON; text that is not JSON throws JSONError(malformedData).
 [[nodiscard]] nlohmann::json parse(std::string_view body);

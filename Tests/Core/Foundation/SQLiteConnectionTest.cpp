@@ -613,6 +613,28 @@ TEST_F(SQLiteConnectionTest, ConcurrentWritersOnTwoConnectionsLoseNothing) {
     }
 }
 
+TEST_F(SQLiteConnectionTest, SeveralProgramsOpeningANewFileAtOnceAllSucceed) {
+    // Both programs may create "tempiro.db" at the same moment; the switch to WAL must wait.
+    for (int round = 0; round < 20; ++round) {
+        const std::filesystem::path file = databasePath.parent_path() / ("new-" + std::to_string(round) + ".db");
+        std::atomic<int> failures{0};
+        std::vector<std::thread> openers;
+        for (int opener = 0; opener < 6; ++opener) {
+            openers.emplace_back([&] {
+                try {
+                    SQLiteConnection db(file);
+                    db.execute("CREATE TABLE IF NOT EXISTS t(x)");
+                } catch (const TempiroStoreError& error) {
+                    ADD_FAILURE() << error.message();
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& opener : openers) opener.join();
+        ASSERT_EQ(failures.load(), 0) << "round " << round;
+    }
+}
+
 TEST_F(SQLiteConnectionTest, TransactionsOfTwoThreadsOnOneConnectionDoNotInterleave) {
     SQLiteConnection db(databasePath);
     db.execute("CREATE TABLE t(thread INTEGER, n INTEGER)");
