@@ -5,6 +5,7 @@
 #include "Jobs/JobScopes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace korvessa {
@@ -134,6 +135,32 @@ void JobExecutor::checkCancellation() {
         job_.setState(JobState::cancelled);
         throw JobCancelledError();
     }
+}
+
+SidecarDiffReporter::DiffContext JobExecutor::makeDiffContext(std::string source,
+                                                              std::optional<std::string> parentContext,
+                                                              std::optional<std::string> editionTitle) const {
+    SidecarDiffReporter::DiffContext context;
+    if (server_) {
+        context.serverId = server_->clientIdentifier;
+        context.serverName = server_->name;
+    }
+    context.libraryName = job_.configuration().libraryName;
+    context.source = std::move(source);
+    context.parentContext = std::move(parentContext);
+    context.editionTitle = std::move(editionTitle);
+    return context;
+}
+
+std::vector<PlexAPI::PlexLibrary> JobExecutor::selectedLibraries(
+    const std::vector<PlexAPI::PlexLibrary>& libraries) const {
+    const LibraryJobConfiguration& configuration = job_.configuration();
+    if (configuration.allLibraries || configuration.selectedLibraryIds.empty()) return libraries;
+    std::vector<PlexAPI::PlexLibrary> selected;
+    std::copy_if(
+        libraries.begin(), libraries.end(), std::back_inserter(selected),
+        [&](const PlexAPI::PlexLibrary& library) { return configuration.selectedLibraryIds.contains(library.key); });
+    return selected;
 }
 
 std::string JobExecutor::sourceMachineIdentifier() const {

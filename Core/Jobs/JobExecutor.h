@@ -8,8 +8,10 @@
 #include "Jobs/JobMethodTable.h"
 #include "Jobs/JobType.h"
 #include "PlexAPI/Client.h"
+#include "PlexAPI/PlexLibrary.h"
 #include "PlexAPI/PlexResource.h"
 #include "Scheduler/NewsItem.h"
+#include "Sidecars/SidecarDiffReporter.h"
 
 #include <cstddef>
 #include <memory>
@@ -91,6 +93,17 @@ public:
     // Writes the items at once, in one transaction, whatever the configuration says; a failed
     // write is logged and the items are lost. Never fails.
     void writeNewsItems(const std::vector<NewsItem>& items) noexcept;
+
+    // The context of a sidecar comparison: the chosen server, the job's library and the
+    // given source; no run identifier.
+    [[nodiscard]] SidecarDiffReporter::DiffContext makeDiffContext(std::string source,
+                                                                   std::optional<std::string> parentContext = {},
+                                                                   std::optional<std::string> editionTitle = {}) const;
+
+    // The libraries the job works on, in the server's order: all of them when the job says
+    // all or selects none, else those whose key it selects (unknown keys are ignored).
+    [[nodiscard]] std::vector<PlexAPI::PlexLibrary> selectedLibraries(
+        const std::vector<PlexAPI::PlexLibrary>& libraries) const;
 
     // The server whose snapshots the job reads: the configured source server, else the chosen
     // one; empty without either. An empty source machine identifier counts as none; an empty

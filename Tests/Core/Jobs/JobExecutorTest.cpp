@@ -463,5 +463,52 @@ TEST_F(JobExecutorTest, SourceServerComesFromTheConfigurationElseTheChosenServer
     }
 }
 
+TEST_F(JobExecutorTest, JobMethodsFindTheirLibrariesAndTheirComparisonContext) {
+    const auto library = [](std::string key) {
+        PlexAPI::PlexLibrary result;
+        result.key = std::move(key);
+        result.title = "Library " + result.key;
+        return result;
+    };
+    const std::vector<PlexAPI::PlexLibrary> server{library("1"), library("2"), library("3")};
+    const auto keys = [](const std::vector<PlexAPI::PlexLibrary>& libraries) {
+        std::vector<std::string> result;
+        for (const PlexAPI::PlexLibrary& each : libraries) result.push_back(each.key);
+        return result;
+    };
+    struct Case {
+        bool allLibraries;
+        std::set<std::string> selected;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {false, {}, {"1", "2", "3"}},
+        {false, {"9", "2"}, {"2"}},
+        {true, {"2"}, {"1", "2", "3"}},
+    };
+    for (const Case& test : cases) {
+        LibraryJobConfiguration configuration;
+        configuration.allLibraries = test.allLibraries;
+        configuration.selectedLibraryIds = test.selected;
+        Job job(JobType::exportLibrary, configuration);
+        const JobExecutor executor(job, context, options);
+        EXPECT_EQ(keys(executor.selectedLibraries(server)), test.expected);
+    }
+
+    SidecarDiffReporter::DiffContext seen;
+    behaviour[JobType::exportCollection] = [&](JobExecutor& executor) {
+        seen = executor.makeDiffContext("Export: Movies", "Alien", "Director's Cut");
+        executor.job().complete(resultOf(true, "done", 1));
+    };
+    LibraryJobConfiguration configuration;
+    configuration.libraryName = "Movies";
+    Job job(JobType::exportCollection, configuration);
+    ASSERT_EQ(run(job), nullptr);
+    const SidecarDiffReporter::DiffContext expected{"machine-den",    "Den",   "Movies",        std::nullopt,
+                                                    "Export: Movies", "Alien", "Director's Cut"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(JobExecutor(job, context, options).makeDiffContext("x").serverId);  // before set-up
+}
+
 }  // namespace
 }  // namespace korvessa
