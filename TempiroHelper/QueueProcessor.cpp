@@ -200,14 +200,15 @@ std::unique_ptr<Job> QueueProcessor::runStep(JobType type, const LibraryJobConfi
             return job;
         }
         const std::string description = messageOf(failure);
+        std::string line = label;
         if (firstAttempt && isNetworkError(failure)) {
-            log(label + " hit network error, retrying in " +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(settings_.retryDelay).count()) +
-                "s: " + description);
+            const auto delay = std::chrono::duration_cast<std::chrono::seconds>(settings_.retryDelay);
+            line.append(" hit network error, retrying in ").append(std::to_string(delay.count())).append("s: ");
+            log(line.append(description));
             std::this_thread::sleep_for(settings_.retryDelay);
             continue;
         }
-        log(label + " failed: " + description);
+        log(line.append(" failed: ").append(description));
         job->complete(failureResult(description, job_.name, startTime));
         return job;
     }

@@ -13,8 +13,6 @@
 #include <csignal>
 #include <cstring>
 
-extern char** environ;
-
 namespace korvessa {
 
 namespace {
@@ -96,7 +94,7 @@ std::optional<ProcessError::Case> collectOutput(FileDescriptor& output, FileDesc
 
 ProcessError::ProcessError(Case errorCase, const std::filesystem::path& program, const std::string& detail)
     : KorvessaError([&] {
-          const std::string name = program.string();
+          std::string name = program.string();
           switch (errorCase) {
               case Case::startFailed: return "Cannot start " + name + ": " + detail;
               case Case::timedOut: return name + " did not finish in time";
