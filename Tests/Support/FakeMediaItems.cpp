@@ -59,7 +59,7 @@ json streamJSON(const FakeStream& stream, int64_t id) {
     if (!stream.displayTitle.empty()) value["displayTitle"] = stream.displayTitle;
     if (!stream.colorTrc.empty()) value["colorTrc"] = stream.colorTrc;
     if (stream.dolbyVision) {
-        value["DOVIPresent"] = true;
+        value["DOVIPresent"] = 1;
         value["DOVIProfile"] = 8;
     }
     if (stream.streamType == 1) value["frameRate"] = 23.976;

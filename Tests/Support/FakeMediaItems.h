@@ -61,6 +61,9 @@ struct FakeMediaItem {
     std::vector<std::string> members{};           // collections and playlists: member keys in order
     std::map<std::string, std::string> images{};  // uploads: element ("posters") to the bytes sent
     bool smart = false;                           // collections and playlists
+    // How many of the next preference writes that reset a value ("-1") the server refuses with
+    // 400, as it does for an item it has not finished matching.
+    int refusedDefaultResets = 0;
 };
 
 // Every item the fake server knows, in the order they were added (the listing order).

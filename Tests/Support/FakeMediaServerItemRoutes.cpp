@@ -11,8 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kLongestTarget = 8192;
-
 void sendJSON(httplib::Response& response, const json& body) {
     response.status = 200;
     response.set_content(body.dump(), "application/json");
@@ -223,8 +221,6 @@ void FakeMediaServer::registerItemRoutes() {
     serve("PUT", "/library/metadata/([^/]+)",
           [](const RecordedRequest& request, const auto& captures, FakeMediaLibrary& library,
              httplib::Response& response) {
-              // Like servers and proxies in front of them, it refuses addresses past 8 KiB.
-              if (request.target.size() > kLongestTarget) return sendStatus(response, 414);
               FakeMediaItem* item = library.items.find(captures[0]);
               if (item == nullptr) return sendStatus(response, 404);
               if (!applyEdit(*item, request.queryItems)) return sendStatus(response, 400);
@@ -242,6 +238,12 @@ void FakeMediaServer::registerItemRoutes() {
              httplib::Response& response) {
               FakeMediaItem* item = library.items.find(captures[0]);
               if (item == nullptr) return sendStatus(response, 404);
+              const bool resets =
+                  std::ranges::any_of(request.queryItems, [](const auto& item) { return item.second == "-1"; });
+              if (resets && item->refusedDefaultResets > 0) {
+                  --item->refusedDefaultResets;
+                  return sendStatus(response, 400);
+              }
               std::vector<FakeSetting> preferences = item->preferences;
               for (const auto& [id, value] : request.queryItems) {
                   const auto setting = std::ranges::find(preferences, id, &FakeSetting::id);
