@@ -75,5 +75,33 @@ TEST_F(ItemUpkeepTest, PutsItemPreferencesAndReportsTheStatus) {
               APIError::Case::serverConnectionFailed);
 }
 
+TEST_F(ItemUpkeepTest, UploadsImageBytesAsTheyAre) {
+    const std::string png("\x89PNG\r\n\x1a\n\0data", 13);
+    client.uploadImage(server(), "101", "posters", png, "Poster.PNG");
+    const RecordedRequest request = onlyRequest(media);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/library/metadata/101/posters");
+    EXPECT_EQ(request.body, png);
+    EXPECT_EQ(clientHeaders(request), (HttpFields{{"X-Plex-Token", "server-token"},
+                                                  {"Content-Type", "image/png"},
+                                                  {"X-Plex-Client-Identifier", "Korvessa"},
+                                                  {"X-Plex-Product", "Korvessa"},
+                                                  {"X-Plex-Version", "1.0.0"}}));
+    EXPECT_EQ(media.library().items.find("101")->images.at("posters"), png);
+
+    for (const std::string name : {"art.jpeg", "art.webp", "art", "art.png.jpg"}) {
+        client.uploadImage(server(), "101", "arts", "jpeg bytes", name);
+        EXPECT_EQ(media.requests().back().header("Content-Type"), "image/jpeg") << name;
+    }
+    // An empty image is still sent; this server refuses it.
+    EXPECT_EQ(apiErrorOf([&] { client.uploadImage(server(), "101", "arts", "", "a.jpg"); })->message(),
+              "HTTP error: 400");
+    EXPECT_EQ(media.requests().back().body, "");
+    EXPECT_EQ(apiErrorOf([&] { client.uploadImage(server(), "999", "posters", "x", "a.jpg"); })->message(),
+              "HTTP error: 404");
+    EXPECT_EQ(apiErrorOf([&] { client.uploadImage(unreachableServer(), "1", "posters", "x", "a.jpg"); })->errorCase(),
+              APIError::Case::networkError);
+}
+
 }  // namespace
 }  // namespace korvessa::testing
