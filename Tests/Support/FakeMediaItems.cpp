@@ -202,7 +202,7 @@ json FakeMediaItems::listingJSON(const FakeMediaItem& item, bool includeGuids) c
     for (const auto& [key, tags] : item.tags) value[key] = tagsJSON(tags);
     const int64_t updatedAt = item.numbers.contains("updatedAt") ? item.numbers.at("updatedAt") : 1'700'000'000;
     value["thumb"] = "/library/metadata/" + item.ratingKey + "/thumb/" + std::to_string(updatedAt);
-    if (const FakeMediaItem* parent = find(item.parentKey)) {
+    if (const FakeMediaItem* parent = item.parentKey.empty() ? nullptr : find(item.parentKey)) {
         value["parentRatingKey"] = parent->ratingKey;
         value["parentTitle"] = parent->title;
         if (parent->numbers.contains("index")) value["parentIndex"] = parent->numbers.at("index");

@@ -13,7 +13,9 @@ using nlohmann::json;
 
 void sendJSON(httplib::Response& response, const json& body) {
     response.status = 200;
-    response.set_content(body.dump(), "application/json");
+    // With the charset named the HTTP library sends listings uncompressed, as a server on the
+    // local network does, rather than spending most of a large listing's time in brotli.
+    response.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
 void sendStatus(httplib::Response& response, int status) {
