@@ -20,6 +20,7 @@ void Client::setLibraryPreferences(const PlexResource& server, const std::string
     (void)serverAddress(connectionURI(server), path);
     if (preferences.empty()) return;
     std::vector<QueryItem> query;
+    query.reserve(preferences.size());
     for (const auto& [id, value] : preferences) query.push_back({id, value});
     exchangeWithServer(server, "PUT", path, query, {200});
 }
