@@ -91,6 +91,7 @@ void Client::updateMetadata(const PlexResource& server, const std::string& ratin
 void Client::setFieldsLocked(const PlexResource& server, const std::string& ratingKey,
                              const std::vector<std::string>& fields, bool locked) const {
     std::vector<QueryItem> query;
+    query.reserve(fields.size());
     for (const std::string& field : fields) query.push_back({field + ".locked", locked ? "1" : "0"});
     putFieldEdit(server, ratingKey, query);
 }

@@ -48,7 +48,7 @@ FakeMediaItem movie(std::string key, std::string title, int64_t year, std::strin
                     std::vector<std::string> genres, std::string director, std::string studio) {
     const std::string folder = "/media/films/" + title + " (" + std::to_string(year) + ")";
     FakeMediaItem item{
-        .ratingKey = key,
+        .ratingKey = std::move(key),
         .sectionKey = "1",
         .type = "movie",
         .title = title,
@@ -76,8 +76,8 @@ FakeMediaItem movie(std::string key, std::string title, int64_t year, std::strin
     return item;
 }
 
-void addShow(FakeMediaItems& items, std::string key, std::string title, std::vector<std::vector<std::string>> seasons,
-             int64_t firstSeasonIndex) {
+void addShow(FakeMediaItems& items, const std::string& key, const std::string& title,
+             const std::vector<std::vector<std::string>>& seasons, int64_t firstSeasonIndex) {
     const int64_t showKey = std::stoll(key);
     items.add({.ratingKey = key,
                .sectionKey = "2",
@@ -123,8 +123,8 @@ void addShow(FakeMediaItems& items, std::string key, std::string title, std::vec
     }
 }
 
-void addArtist(FakeMediaItems& items, std::string key, std::string name,
-               std::vector<std::pair<std::string, std::vector<std::string>>> albums) {
+void addArtist(FakeMediaItems& items, const std::string& key, const std::string& name,
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& albums) {
     const int64_t artistKey = std::stoll(key);
     items.add({.ratingKey = key,
                .sectionKey = "3",
@@ -163,8 +163,8 @@ void addArtist(FakeMediaItems& items, std::string key, std::string name,
     }
 }
 
-void addPhotoAlbum(FakeMediaItems& items, std::string key, std::string title,
-                   std::vector<std::pair<std::string, std::string>> photos) {
+void addPhotoAlbum(FakeMediaItems& items, const std::string& key, const std::string& title,
+                   const std::vector<std::pair<std::string, std::string>>& photos) {
     items.add({.ratingKey = key,
                .sectionKey = "4",
                .type = "photo",
