@@ -9,3 +9,13 @@ add_compile_options(-Wall -Wextra)
 if(KORVESSA_WERROR)
   add_compile_options(-Werror)
 endif()
+
+# A clang build for fuzzing (scripts/fuzz): everything instrumented for libFuzzer's coverage.
+option(KORVESSA_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(KORVESSA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KORVESSA_FUZZ needs clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
