@@ -40,6 +40,24 @@ void requireObject(const nlohmann::json& value);
 // The integer reading above, without an error for other values.
 [[nodiscard]] std::optional<int64_t> integerIfAny(const nlohmann::json& value) noexcept;
 
+// What a value of T must be, in the words of the wrongType details ("expected an integer").
+template <typename T>
+[[nodiscard]] constexpr const char* expectation() {
+    if constexpr (std::same_as<T, std::string>) {
+        return "expected text";
+    } else if constexpr (std::same_as<T, int64_t>) {
+        return "expected an integer";
+    } else if constexpr (std::same_as<T, double>) {
+        return "expected a number";
+    } else if constexpr (std::same_as<T, bool>) {
+        return "expected a Boolean";
+    } else if constexpr (isList<T>) {
+        return "expected a list";
+    } else {
+        return "expected an object";
+    }
+}
+
 template <typename T>
 [[nodiscard]] T decode(const nlohmann::json& value) {
     if constexpr (std::same_as<T, std::string>) {
@@ -84,7 +102,7 @@ template <typename T>
 [[nodiscard]] T required(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end()) throw JSONError(JSONError::Case::missingKey, key);
-    if (found->is_null()) throw JSONError(JSONError::Case::nullValue, key);
+    if (found->is_null()) throw JSONError(JSONError::Case::nullValue, key, expectation<T>());
     try {
         return decode<T>(*found);
     } catch (const JSONError& error) {

@@ -22,6 +22,8 @@ public:
 
     [[nodiscard]] Case errorCase() const noexcept { return case_; }
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
+    // What was expected where the fault lies ("expected text"), for wrongType and nullValue.
+    [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
 
     // The same fault seen one level further out: `component` is a key or a "[index]".
     [[nodiscard]] JSONError within(const std::string& component) const;
