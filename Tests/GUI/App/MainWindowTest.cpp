@@ -1,6 +1,6 @@
 #include "App/MainWindow.h"
 
-#include "Support/TestHome.h"
+#include "GuiTestRegistry.h"
 
 #include <QtTest>
 
@@ -18,11 +18,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    const korvessa::testing::TestHome home;
-    QApplication application(argc, argv);
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVESSA_GUI_TEST(MainWindowTest);
 
 #include "MainWindowTest.moc"
