@@ -71,7 +71,8 @@ std::optional<ButlerPreferences> readButlerPreferences(std::string_view body) {
         }
     }
     // A switch the answer does not mention is on.
-    for (const std::string_view id : butlerTaskPreferenceIds) preferences.taskPreferences.try_emplace(std::string(id), true);
+    for (const std::string_view id : butlerTaskPreferenceIds)
+        preferences.taskPreferences.try_emplace(std::string(id), true);
     return preferences;
 }
 

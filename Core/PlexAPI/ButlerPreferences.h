@@ -11,9 +11,9 @@ namespace korvessa::PlexAPI {
 
 // The server preferences that switch each butler task on or off, in this order.
 inline constexpr std::array<std::string_view, 9> butlerTaskPreferenceIds{
-    "ButlerTaskBackupDatabase",          "ButlerTaskCleanOldBundles",         "ButlerTaskCleanOldCacheFiles",
-    "ButlerTaskDeepMediaAnalysis",       "ButlerTaskGarbageCollectBlobs",     "ButlerTaskOptimizeDatabase",
-    "ButlerTaskRefreshLocalMedia",       "ButlerTaskRefreshPeriodicMetadata", "ButlerTaskUpgradeMediaAnalysis",
+    "ButlerTaskBackupDatabase",    "ButlerTaskCleanOldBundles",         "ButlerTaskCleanOldCacheFiles",
+    "ButlerTaskDeepMediaAnalysis", "ButlerTaskGarbageCollectBlobs",     "ButlerTaskOptimizeDatabase",
+    "ButlerTaskRefreshLocalMedia", "ButlerTaskRefreshPeriodicMetadata", "ButlerTaskUpgradeMediaAnalysis",
 };
 
 // The window of hours in which the butler runs.

@@ -17,7 +17,9 @@ std::shared_ptr<HttpTransport> Client::sharedTransport() {
 Client::Client(std::string token, std::shared_ptr<HttpTransport> transport, ClientSettings settings)
     : token_(std::move(token)), transport_(std::move(transport)), settings_(std::move(settings)) {}
 
-Client Client::withToken(std::string token) const { return Client(std::move(token), transport_, settings_); }
+Client Client::withToken(std::string token) const {
+    return Client(std::move(token), transport_, settings_);
+}
 
 const std::string& Client::tokenFor(const PlexResource& server) const {
     return server.accessToken ? *server.accessToken : token_;
@@ -31,8 +33,8 @@ HttpResponse Client::send(const HttpRequest& request) const {
     }
 }
 
-HttpResponse Client::exchangeWithServer(const PlexResource& server, const std::string& method,
-                                        const std::string& path, const std::vector<QueryItem>& query,
+HttpResponse Client::exchangeWithServer(const PlexResource& server, const std::string& method, const std::string& path,
+                                        const std::vector<QueryItem>& query,
                                         std::initializer_list<int> accepted) const {
     const std::string url = serverAddress(connectionURI(server), path, query);
     HttpResponse response = send(makeRequest(method, url, frameHeaders(tokenFor(server))));
@@ -40,6 +42,13 @@ HttpResponse Client::exchangeWithServer(const PlexResource& server, const std::s
     return response;
 }
 
-HttpResponse Client::sendPassingTransportErrors(const HttpRequest& request) const { return transport_->send(request); }
+void Client::sendToServer(const PlexResource& server, const std::string& method, const std::string& path,
+                          const std::vector<QueryItem>& query, std::initializer_list<int> accepted) const {
+    (void)exchangeWithServer(server, method, path, query, accepted);
+}
+
+HttpResponse Client::sendPassingTransportErrors(const HttpRequest& request) const {
+    return transport_->send(request);
+}
 
 }  // namespace korvessa::PlexAPI

@@ -37,7 +37,9 @@ struct ClientSettings {
 };
 
 // The client of the media servers and of the account service: the account token and the
-// transport its requests travel on. A plain value: copies share the transport.
+// transport its requests travel on. A plain value: copies share the transport. Every call is
+// const and the shared transport may be used from any thread, so one client may serve
+// several threads at once.
 //
 // Every call blocks until its answer is in and either returns the decoded result or throws.
 // Unless a call says otherwise, failures are APIError: serverConnectionFailed when the server
@@ -106,7 +108,7 @@ public:
 
     // --- Library section preferences, creation and deletion ------------------------------
     [[nodiscard]] std::vector<LibraryPreferences::Setting> getLibraryPreferences(const PlexResource& server,
-                                                                                const std::string& sectionKey) const;
+                                                                                 const std::string& sectionKey) const;
     // Sends nothing for an empty map.
     void setLibraryPreferences(const PlexResource& server, const std::string& sectionKey,
                                const std::map<std::string, std::string>& preferences) const;
@@ -126,7 +128,8 @@ public:
     [[nodiscard]] std::string switchHomeUser(const std::string& uuid) const;
     // The home member's access token for one server, from the resources the service gives
     // that member; httpError 401 "Could not get PMS token for managed user" when there is none.
-    [[nodiscard]] std::string getServerToken(const std::string& homeUserUUID, const std::string& machineIdentifier) const;
+    [[nodiscard]] std::string getServerToken(const std::string& homeUserUUID,
+                                             const std::string& machineIdentifier) const;
 
     // --- Watch state on a user's behalf (transport errors pass) ---------------------------
     // With a user token the server records the state for that user.
@@ -149,8 +152,7 @@ public:
     void updateSharingSettings(int64_t invitedId, const UserPermissions& permissions,
                                const ContentFilters& filters) const;
     // The new share's id.
-    [[nodiscard]] int64_t shareServer(const std::string& machineIdentifier, int64_t invitedId,
-                                      bool allLibraries) const;
+    [[nodiscard]] int64_t shareServer(const std::string& machineIdentifier, int64_t invitedId, bool allLibraries) const;
     // Limits a share to the given library sections: entries the share already has for them
     // are kept as they are, the others added. An empty list leaves the share with no library.
     // Keys were given but none is a section number: SharingError, and nothing is sent.
@@ -180,9 +182,13 @@ private:
     [[nodiscard]] HttpResponse send(const HttpRequest& request) const;
     // The standard exchange with a server: `method` on the preferred connection's address for
     // `path` and `query`, the frame's headers with the server's token, no body, the status
-    // checked against `accepted`.
-    HttpResponse exchangeWithServer(const PlexResource& server, const std::string& method, const std::string& path,
-                                    const std::vector<QueryItem>& query, std::initializer_list<int> accepted) const;
+    // checked against `accepted`; returns the answer.
+    [[nodiscard]] HttpResponse exchangeWithServer(const PlexResource& server, const std::string& method,
+                                                  const std::string& path, const std::vector<QueryItem>& query,
+                                                  std::initializer_list<int> accepted) const;
+    // The same exchange for a call whose answer body is not read.
+    void sendToServer(const PlexResource& server, const std::string& method, const std::string& path,
+                      const std::vector<QueryItem>& query, std::initializer_list<int> accepted) const;
     // Sends the request; TransportError passes unchanged.
     [[nodiscard]] HttpResponse sendPassingTransportErrors(const HttpRequest& request) const;
     // The client's identity as the clients API takes it: six query items, token included.

@@ -26,8 +26,8 @@ std::string_view leadingCharacters(std::string_view text, std::size_t limit) {
 std::vector<ButlerTaskStatus> Client::getButlerStatus(const PlexResource& server) const {
     const HttpResponse response = exchangeWithServer(server, "GET", "/butler", {}, {200});
     try {
-        return JSONDecoding::decodeBody<ButlerStatusResponse>(response.body).butlerTasks.butlerTask.value_or(
-            std::vector<ButlerTaskStatus>{});
+        return JSONDecoding::decodeBody<ButlerStatusResponse>(response.body)
+            .butlerTasks.butlerTask.value_or(std::vector<ButlerTaskStatus>{});
     } catch (const JSONError&) {
         // The server's task list carries no secret; showing it helps to see what changed.
         if (UnicodeText::isValidUTF8(response.body))
@@ -52,13 +52,13 @@ ButlerPreferences Client::getButlerPreferences(const PlexResource& server) const
 }
 
 void Client::setButlerSchedule(const PlexResource& server, int64_t startHour, int64_t endHour) const {
-    exchangeWithServer(server, "PUT", "/:/prefs",
-                       {{"ButlerStartHour", std::to_string(startHour)}, {"ButlerEndHour", std::to_string(endHour)}},
-                       {200});
+    sendToServer(server, "PUT", "/:/prefs",
+                 {{"ButlerStartHour", std::to_string(startHour)}, {"ButlerEndHour", std::to_string(endHour)}}, {200});
 }
 
 void Client::setServerPreferences(const PlexResource& server, const std::map<std::string, std::string>& values) const {
     std::vector<QueryItem> query;
+    query.reserve(values.size());
     for (const auto& [id, value] : values) query.push_back({id, value});
     const std::string url = serverAddress(connectionURI(server), "/:/prefs", query);
     const HttpResponse response = send(makeRequest("PUT", url, frameHeaders(tokenFor(server))));
@@ -81,7 +81,7 @@ void Client::restoreButlerPreferences(const PlexResource& server, int64_t startH
 }
 
 void Client::runButlerTask(const PlexResource& server, const std::string& name) const {
-    exchangeWithServer(server, "POST", "/butler/" + serverSegment(name), {}, {200, 202});
+    sendToServer(server, "POST", "/butler/" + serverSegment(name), {}, {200, 202});
 }
 
 }  // namespace korvessa::PlexAPI

@@ -19,8 +19,8 @@ std::vector<PlexResource> Client::findServers() const {
         const std::optional<std::string> url = addressOn(connection->uri, "/identity");
         if (!url) continue;
         try {
-            (void)transport_->send(makeRequest("GET", *url, {{"X-Plex-Token", tokenFor(server)}}, {},
-                                               settings_.identityTimeout));
+            (void)transport_->send(
+                makeRequest("GET", *url, {{"X-Plex-Token", tokenFor(server)}}, {}, settings_.identityTimeout));
         } catch (const TransportError&) {
             server.useSecureConnection = true;
         }
@@ -35,9 +35,9 @@ std::optional<PlexServerVersion> Client::getServerVersion(const PlexResource& se
     if (!url) return std::nullopt;
     HttpResponse response;
     try {
-        response = transport_->send(makeRequest(
-            "GET", *url, {{"X-Plex-Token", tokenFor(server)}, {"Accept", "application/json"}}, {},
-            settings_.identityTimeout));
+        response = transport_->send(makeRequest("GET", *url,
+                                                {{"X-Plex-Token", tokenFor(server)}, {"Accept", "application/json"}},
+                                                {}, settings_.identityTimeout));
     } catch (const TransportError&) {
         return std::nullopt;
     }

@@ -43,7 +43,8 @@ std::string accountSegment(std::string_view text) {
     return std::move(*segment);
 }
 
-std::optional<std::string> addressOn(std::string_view base, std::string_view path, const std::vector<QueryItem>& query) {
+std::optional<std::string> addressOn(std::string_view base, std::string_view path,
+                                     const std::vector<QueryItem>& query) {
     std::optional<std::string> url = makeURL(std::string(base) + std::string(path), query);
     if (!url) return std::nullopt;
     // The token travels with the request: it must reach the host it was chosen for.
@@ -64,7 +65,9 @@ std::string accountAddress(std::string_view base, std::string_view path, const s
     return std::move(*url);
 }
 
-bool isHTTPAnswer(const HttpResponse& response) noexcept { return response.status >= 100 && response.status <= 999; }
+bool isHTTPAnswer(const HttpResponse& response) noexcept {
+    return response.status >= 100 && response.status <= 999;
+}
 
 void requireStatus(const HttpResponse& response, std::initializer_list<int> accepted) {
     if (!isHTTPAnswer(response)) throw APIError::invalidResponse();

@@ -25,8 +25,8 @@ inline constexpr std::chrono::milliseconds kRequestTimeout = std::chrono::second
 // product and version.
 [[nodiscard]] HttpHeaders frameHeaders(const std::string& token, bool withAccept = true);
 
-[[nodiscard]] HttpRequest makeRequest(std::string method, std::string url, HttpHeaders headers,
-                                      std::string body = {}, std::chrono::milliseconds timeout = kRequestTimeout);
+[[nodiscard]] HttpRequest makeRequest(std::string method, std::string url, HttpHeaders headers, std::string body = {},
+                                      std::chrono::milliseconds timeout = kRequestTimeout);
 
 // The address of the server's preferred connection; serverConnectionFailed when it has none.
 [[nodiscard]] std::string connectionURI(const PlexResource& server);

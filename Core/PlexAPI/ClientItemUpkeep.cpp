@@ -9,13 +9,14 @@ void Client::updateSummary(const PlexResource& server, const std::string& rating
                            const std::optional<std::string>& locked) const {
     std::vector<QueryItem> query{{"summary.value", summary}};
     if (locked) query.push_back({"summary.locked", *locked});
-    const std::string url = serverAddress(connectionURI(server), "/library/metadata/" + serverSegment(ratingKey), query);
+    const std::string url =
+        serverAddress(connectionURI(server), "/library/metadata/" + serverSegment(ratingKey), query);
     // Whatever the status: this write is the fallback of a larger edit that judges the outcome.
     if (!isHTTPAnswer(send(makeRequest("PUT", url, frameHeaders(tokenFor(server)))))) throw APIError::invalidResponse();
 }
 
 void Client::refreshMetadata(const PlexResource& server, const std::string& ratingKey) const {
-    exchangeWithServer(server, "PUT", "/library/metadata/" + serverSegment(ratingKey) + "/refresh", {}, {200});
+    sendToServer(server, "PUT", "/library/metadata/" + serverSegment(ratingKey) + "/refresh", {}, {200});
 }
 
 void Client::moveCollectionItem(const PlexResource& server, const std::string& collectionKey,
@@ -32,6 +33,7 @@ void Client::moveCollectionItem(const PlexResource& server, const std::string& c
 int Client::putItemPreferences(const std::string& uri, const std::string& ratingKey,
                                const std::map<std::string, std::string>& preferences, const std::string& token) const {
     std::vector<QueryItem> query;
+    query.reserve(preferences.size());
     for (const auto& [id, value] : preferences) query.push_back({id, value});
     const std::string url = serverAddress(uri, "/library/metadata/" + serverSegment(ratingKey) + "/prefs", query);
     const HttpResponse response = sendPassingTransportErrors(makeRequest("PUT", url, frameHeaders(token)));

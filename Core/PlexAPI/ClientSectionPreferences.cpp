@@ -20,12 +20,13 @@ void Client::setLibraryPreferences(const PlexResource& server, const std::string
     (void)serverAddress(connectionURI(server), path);
     if (preferences.empty()) return;
     std::vector<QueryItem> query;
+    query.reserve(preferences.size());
     for (const auto& [id, value] : preferences) query.push_back({id, value});
-    exchangeWithServer(server, "PUT", path, query, {200});
+    sendToServer(server, "PUT", path, query, {200});
 }
 
 void Client::deleteLibrarySection(const PlexResource& server, const std::string& sectionKey) const {
-    exchangeWithServer(server, "DELETE", "/library/sections/" + serverSegment(sectionKey), {}, {200});
+    sendToServer(server, "DELETE", "/library/sections/" + serverSegment(sectionKey), {}, {200});
 }
 
 void Client::createLibrary(const PlexResource& server, const std::string& name, const std::string& type,
@@ -40,7 +41,7 @@ void Client::createLibrary(const PlexResource& server, const std::string& name, 
     if (preferences) {
         for (const auto& [id, value] : *preferences) query.push_back({"prefs[" + id + "]", value});
     }
-    exchangeWithServer(server, "POST", "/library/sections", query, {200, 201});
+    sendToServer(server, "POST", "/library/sections", query, {200, 201});
 }
 
 }  // namespace korvessa::PlexAPI

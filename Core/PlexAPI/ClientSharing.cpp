@@ -55,9 +55,8 @@ nlohmann::json withSharedLibraries(nlohmann::json state, const std::vector<int64
         std::all_of(current->begin(), current->end(), [](const auto& entry) { return entry.is_object(); })) {
         for (const nlohmann::json& entry : *current) {
             const auto key = entry.find("key");
-            const std::optional<int64_t> id = key != entry.end() && key->is_number_integer()
-                                                  ? JSONDecoding::integerIfAny(*key)
-                                                  : std::nullopt;
+            const std::optional<int64_t> id =
+                key != entry.end() && key->is_number_integer() ? JSONDecoding::integerIfAny(*key) : std::nullopt;
             if (!id || std::find(wanted.begin(), wanted.end(), *id) == wanted.end()) continue;
             libraries.push_back(entry);
             present.insert(*id);
@@ -99,8 +98,7 @@ HttpResponse Client::sendToClientsAPI(const std::string& method, const std::stri
     return sendPassingTransportErrors(makeRequest(method, url, std::move(headers), std::move(body)));
 }
 
-int64_t Client::createManagedUser(const std::string& friendlyName,
-                                  const std::optional<std::string>& restrictionProfile,
+int64_t Client::createManagedUser(const std::string& friendlyName, const std::optional<std::string>& restrictionProfile,
                                   const UserPermissions& sharingSettings) const {
     std::vector<QueryItem> query{
         {"friendlyName", friendlyName},
@@ -109,7 +107,8 @@ int64_t Client::createManagedUser(const std::string& friendlyName,
     };
     const std::vector<QueryItem> identity = clientsAPIIdentity();
     query.insert(query.end(), identity.begin(), identity.end());
-    if (restrictionProfile && !restrictionProfile->empty()) query.push_back({"restrictionProfile", *restrictionProfile});
+    if (restrictionProfile && !restrictionProfile->empty())
+        query.push_back({"restrictionProfile", *restrictionProfile});
     // The transport writes "Content-Length: 0" for the empty body itself.
     const HttpResponse response =
         sendToClientsAPI("POST", "/home/users/restricted", query, {{"Accept", "application/xml"}}, {});
@@ -124,10 +123,9 @@ int64_t Client::createManagedUser(const std::string& friendlyName,
 void Client::setRestrictionProfile(int64_t userId, const std::optional<std::string>& profile) const {
     const nlohmann::json body{{"userId", userId},
                               {"restrictionProfile", profile ? nlohmann::json(*profile) : nlohmann::json(nullptr)}};
-    const HttpResponse response =
-        sendToClientsAPI("POST", "/home/users/restricted/profile", clientsAPIIdentity(),
-                         {{"Accept", "application/json"}, {"Content-Type", "application/json"}},
-                         JSONDecoding::serialize(body));
+    const HttpResponse response = sendToClientsAPI(
+        "POST", "/home/users/restricted/profile", clientsAPIIdentity(),
+        {{"Accept", "application/json"}, {"Content-Type", "application/json"}}, JSONDecoding::serialize(body));
     if (!isHTTPAnswer(response)) throw APIError::invalidResponse();
     if (response.status != 200 && response.status != 204)
         throw APIError::httpError(response.status, answerText(response.body, token_));
@@ -149,8 +147,8 @@ void Client::updateSharingSettings(int64_t invitedId, const UserPermissions& per
     };
     const nlohmann::json body{{"invitedId", invitedId}, {"settings", settings}};
     const HttpResponse response = sendToClientsAPI(
-        "POST", "/sharing_settings", clientsAPIIdentity(), {{"Accept", "application/json"}, {"Content-Type", "application/json"}},
-        JSONDecoding::serialize(body));
+        "POST", "/sharing_settings", clientsAPIIdentity(),
+        {{"Accept", "application/json"}, {"Content-Type", "application/json"}}, JSONDecoding::serialize(body));
     if (!isHTTPAnswer(response)) throw APIError::invalidResponse();
     if (response.status != 200 && response.status != 201)
         throw APIError::httpError(response.status, answerText(response.body, token_));
@@ -160,8 +158,8 @@ int64_t Client::shareServer(const std::string& machineIdentifier, int64_t invite
     const nlohmann::json body{
         {"machineIdentifier", machineIdentifier}, {"invitedId", invitedId}, {"allLibraries", allLibraries}};
     const HttpResponse response = sendToClientsAPI(
-        "POST", "/shared_servers", clientsAPIIdentity(), {{"Content-Type", "application/json"}, {"Accept", "application/json"}},
-        JSONDecoding::serialize(body));
+        "POST", "/shared_servers", clientsAPIIdentity(),
+        {{"Content-Type", "application/json"}, {"Accept", "application/json"}}, JSONDecoding::serialize(body));
     if (!isHTTPAnswer(response)) throw APIError::invalidResponse();
     if (response.status != 200 && response.status != 201)
         throw APIError::httpError(response.status, answerText(response.body, token_));
@@ -192,7 +190,8 @@ void Client::updateSharedLibraries(int64_t sharedServerId, AllLibraries /*all*/)
 void Client::putSharedServerState(int64_t sharedServerId, const std::vector<int64_t>& wantedIds,
                                   bool allLibraries) const {
     const std::string path = "/shared_servers/" + std::to_string(sharedServerId);
-    const HttpResponse current = sendToClientsAPI("GET", path, clientsAPIIdentity(), {{"Accept", "application/json"}}, {});
+    const HttpResponse current =
+        sendToClientsAPI("GET", path, clientsAPIIdentity(), {{"Accept", "application/json"}}, {});
     if (!isHTTPAnswer(current)) throw APIError::httpError(0, std::string(kSharedStateMessage));
     if (current.status != 200) throw APIError::httpError(current.status, std::string(kSharedStateMessage));
     nlohmann::json state = nlohmann::json::parse(current.body, nullptr, false);

@@ -18,7 +18,7 @@ std::string text(const nlohmann::json& value) {
     return value.get<std::string>();
 }
 
-std::optional<int64_t> integerIfAny(const nlohmann::json& value) noexcept {
+std::optional<int64_t> integerIfAny(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<uint64_t>();
         if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
@@ -59,7 +59,7 @@ std::string defaultedText(const nlohmann::json& object, const char* key) {
     return optional<std::string>(object, key).value_or(std::string());
 }
 
-std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) noexcept {
+std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end()) return std::nullopt;
     if (found->is_boolean()) return found->get<bool>();
@@ -67,7 +67,7 @@ std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) n
     return std::nullopt;
 }
 
-std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key) noexcept {
+std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end()) return std::nullopt;
     if (const std::optional<int64_t> number = integerIfAny(*found)) return number;

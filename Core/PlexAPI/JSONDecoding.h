@@ -38,7 +38,7 @@ inline constexpr bool isList<std::vector<T>> = true;
 void requireObject(const nlohmann::json& value);
 
 // The integer reading above, without an error for other values.
-[[nodiscard]] std::optional<int64_t> integerIfAny(const nlohmann::json& value) noexcept;
+[[nodiscard]] std::optional<int64_t> integerIfAny(const nlohmann::json& value);
 
 // What a value of T must be, in the words of the wrongType details ("expected an integer").
 template <typename T>
@@ -114,9 +114,9 @@ template <typename T>
 [[nodiscard]] std::string defaultedText(const nlohmann::json& object, const char* key);
 
 // A flag given as a JSON Boolean or an integer (non-zero is true); absent for anything else.
-[[nodiscard]] std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key) noexcept;
+[[nodiscard]] std::optional<bool> lenientFlag(const nlohmann::json& object, const char* key);
 // A count given as an integer or a JSON Boolean (1 or 0); absent for anything else.
-[[nodiscard]] std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key) noexcept;
+[[nodiscard]] std::optional<int64_t> lenientCount(const nlohmann::json& object, const char* key);
 
 // The body parsed as JSON; text that is not JSON throws JSONError(malformedData).
 [[nodiscard]] nlohmann::json parse(std::string_view body);

@@ -5,7 +5,7 @@
 
 namespace korvessa::PlexAPI {
 
-PlexIntOrString PlexIntOrString::fromJSON(const nlohmann::json& value) noexcept {
+PlexIntOrString PlexIntOrString::fromJSON(const nlohmann::json& value) {
     if (const std::optional<int64_t> number = JSONDecoding::integerIfAny(value)) return {*number};
     if (value.is_string()) return {parseDecimalInteger(value.get_ref<const std::string&>()).value_or(0)};
     return {0};

@@ -13,7 +13,7 @@ struct PlexIntOrString {
 
     bool operator==(const PlexIntOrString&) const = default;
 
-    [[nodiscard]] static PlexIntOrString fromJSON(const nlohmann::json& value) noexcept;
+    [[nodiscard]] static PlexIntOrString fromJSON(const nlohmann::json& value);
 };
 
 }  // namespace korvessa::PlexAPI

@@ -69,6 +69,8 @@ std::optional<PlexResource::Connection> PlexResource::preferredConnection() cons
     return connections.front();
 }
 
-bool PlexResource::providesServer() const { return provides.find("server") != std::string::npos; }
+bool PlexResource::providesServer() const {
+    return provides.find("server") != std::string::npos;
+}
 
 }  // namespace korvessa::PlexAPI

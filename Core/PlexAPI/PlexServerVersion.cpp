@@ -62,6 +62,8 @@ std::strong_ordering PlexServerVersion::operator<=>(const PlexServerVersion& oth
     return std::strong_ordering::equal;
 }
 
-bool PlexServerVersion::operator==(const PlexServerVersion& other) const { return (*this <=> other) == 0; }
+bool PlexServerVersion::operator==(const PlexServerVersion& other) const {
+    return (*this <=> other) == 0;
+}
 
 }  // namespace korvessa::PlexAPI

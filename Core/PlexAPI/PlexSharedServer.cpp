@@ -21,7 +21,7 @@ std::optional<int64_t> sharedIntegerAttribute(const XMLAttributes& attributes, c
 
 // The first attribute that exists decides, even when it is no number.
 std::optional<std::string> firstPresentAttribute(const XMLAttributes& attributes, const std::string& first,
-                                        const std::string& second) {
+                                                 const std::string& second) {
     return attributes.contains(first) ? sharedAttribute(attributes, first) : sharedAttribute(attributes, second);
 }
 
@@ -65,7 +65,8 @@ PlexSharedServer PlexSharedServer::fromJSON(const nlohmann::json& value) {
     };
 }
 
-PlexSharedServer PlexSharedServer::fromAttributes(const XMLAttributes& attributes, std::vector<SharedSection> sections) {
+PlexSharedServer PlexSharedServer::fromAttributes(const XMLAttributes& attributes,
+                                                  std::vector<SharedSection> sections) {
     const std::optional<std::string> invited = firstPresentAttribute(attributes, "userID", "invitedId");
     return {
         .id = sharedIntegerAttribute(attributes, "id").value_or(0),

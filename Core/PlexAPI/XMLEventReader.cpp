@@ -46,8 +46,8 @@ void XMLCALL onEnd(void* data, const XML_Char* name) {
     deliver(state, [&] { state.handler->endElement(name); });
 }
 
-void XMLCALL onDoctype(void* data, const XML_Char* /*name*/, const XML_Char* /*systemId*/,
-                       const XML_Char* /*publicId*/, int /*hasInternalSubset*/) {
+void XMLCALL onDoctype(void* data, const XML_Char* /*name*/, const XML_Char* /*systemId*/, const XML_Char* /*publicId*/,
+                       int /*hasInternalSubset*/) {
     XML_StopParser(static_cast<ReadState*>(data)->parser, XML_FALSE);
 }
 

@@ -56,7 +56,8 @@ void readAddress(std::string_view text) {
     // A query never moves an address to another host.
     if (url) require(PlexAPI::authorityOf(*url) == PlexAPI::authorityOf(text));
     // A segment stays one segment.
-    if (const auto segment = PlexAPI::encodedPathSegment(text)) require(segment->find_first_of("/?#") == std::string::npos);
+    if (const auto segment = PlexAPI::encodedPathSegment(text))
+        require(segment->find_first_of("/?#") == std::string::npos);
 }
 
 void readButlerPreferences(std::string_view body) {

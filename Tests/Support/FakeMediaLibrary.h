@@ -52,7 +52,7 @@ struct FakeMediaLibrary {
     std::vector<std::string> upkeepLog{};
     // Per acting token, per rating key.
     std::map<std::string, std::map<std::string, FakeWatchState>> watchState{};
-    std::map<std::string, std::string> summaries{};  // rating key to summary
+    std::map<std::string, std::string> summaries{};                               // rating key to summary
     std::map<std::string, std::map<std::string, std::string>> itemPreferences{};  // rating key to id to value
     std::map<std::string, std::vector<std::string>> collectionItems{};  // collection key to item keys in order
 

@@ -79,17 +79,24 @@ TEST_F(DiscoveryTest, KeepsTheServersAndProbesTheirPlainAddresses) {
 TEST_F(DiscoveryTest, SwitchesAServerWithoutAnswerToHttps) {
     const std::string silent = "http://127.0.0.1:" + std::to_string(closedPort());
     account.mutate([&](FakeAccount& state) {
-        state.resources.push_back({.name = "Silent", .clientIdentifier = "s", .provides = "client,server",
-                                   .accessToken = "t", .connections = {{silent, true}}});
-        state.resources.push_back({.name = "Secure", .clientIdentifier = "h", .provides = "server",
-                                   .accessToken = "t", .connections = {{"https://127.0.0.1:1", true}}});
-        state.resources.push_back({.name = "Empty", .clientIdentifier = "e", .provides = "server"});
-        state.resources.push_back({.name = "Capital", .clientIdentifier = "c", .provides = "Server",
+        state.resources.push_back({.name = "Silent",
+                                   .clientIdentifier = "s",
+                                   .provides = "client,server",
+                                   .accessToken = "t",
                                    .connections = {{silent, true}}});
+        state.resources.push_back({.name = "Secure",
+                                   .clientIdentifier = "h",
+                                   .provides = "server",
+                                   .accessToken = "t",
+                                   .connections = {{"https://127.0.0.1:1", true}}});
+        state.resources.push_back({.name = "Empty", .clientIdentifier = "e", .provides = "server"});
+        state.resources.push_back(
+            {.name = "Capital", .clientIdentifier = "c", .provides = "Server", .connections = {{silent, true}}});
     });
     media.failPath("/identity", FakeFailure::withStatus(500));
     const std::vector<PlexResource> servers = client.findServers();
     std::vector<std::pair<std::string, bool>> flags;
+    flags.reserve(servers.size());
     for (const PlexResource& s : servers) flags.emplace_back(s.name, s.useSecureConnection);
     EXPECT_EQ(flags, (std::vector<std::pair<std::string, bool>>{
                          {"Den", false}, {"Silent", true}, {"Secure", false}, {"Empty", false}}));

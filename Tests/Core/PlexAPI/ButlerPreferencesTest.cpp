@@ -4,13 +4,15 @@
 
 namespace {
 
-using korvessa::PlexAPI::butlerTaskPreferenceIds;
 using korvessa::PlexAPI::ButlerPreferences;
 using korvessa::PlexAPI::ButlerSchedule;
+using korvessa::PlexAPI::butlerTaskPreferenceIds;
 using korvessa::PlexAPI::readButlerPreferences;
 using korvessa::PlexAPI::readButlerSchedule;
 
-std::string prefs(const std::string& settings) { return R"({"MediaContainer":{"Setting":[)" + settings + "]}}"; }
+std::string prefs(const std::string& settings) {
+    return R"({"MediaContainer":{"Setting":[)" + settings + "]}}";
+}
 
 TEST(ButlerSchedule, NeedsBothHoursAsIntegers) {
     const std::vector<std::pair<std::string, std::optional<ButlerSchedule>>> cases = {

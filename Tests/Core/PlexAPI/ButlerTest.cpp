@@ -92,7 +92,9 @@ TEST_F(ButlerTest, SwitchesEveryTaskOffAndRestoresWhatWasCaptured) {
 
 TEST_F(ButlerTest, ServerPreferenceWritesAcceptOnly200) {
     media.failPath("/:/prefs", FakeFailure::withStatus(202));
-    EXPECT_EQ(apiErrorOf([&] { client.setServerPreferences(server(), {{"FriendlyName", "Den & Co"}}); })->message(),
+    EXPECT_EQ(apiErrorOf([&] {
+                  client.setServerPreferences(server(), {{"FriendlyName", "Den & Co"}});
+              })->message(),
               "HTTP error: 202");
     EXPECT_EQ(media.requests().back().target, "/:/prefs?FriendlyName=Den%20%26%20Co");
     EXPECT_EQ(apiErrorOf([&] { client.disableAllButlerTasks(server()); })->message(), "HTTP error: 202");
@@ -108,7 +110,8 @@ TEST_F(ButlerTest, StartsATaskByItsServerName) {
     media.failPath("/butler/OptimizeDatabaseTask", FakeFailure::withStatus(202));
     client.runButlerTask(server(), "OptimizeDatabaseTask");
     media.failPath("/butler/OptimizeDatabaseTask", FakeFailure::withStatus(204));
-    EXPECT_EQ(apiErrorOf([&] { client.runButlerTask(server(), "OptimizeDatabaseTask"); })->message(), "HTTP error: 204");
+    EXPECT_EQ(apiErrorOf([&] { client.runButlerTask(server(), "OptimizeDatabaseTask"); })->message(),
+              "HTTP error: 204");
     EXPECT_EQ(apiErrorOf([&] { client.runButlerTask(server(), "../optimize"); })->message(), "HTTP error: 404");
     EXPECT_EQ(media.requests().back().target, "/butler/..%2Foptimize");
 }

@@ -89,7 +89,8 @@ TEST(RecordDecoding, FriendSharingSettingsAreStrictExceptForTuners) {
     EXPECT_EQ(friendFrom(R"({"allowTuners":true})").sharingSettings->allowTuners, 1);
     EXPECT_EQ(friendFrom(R"({"allowTuners":false})").sharingSettings->allowTuners, 0);
     EXPECT_EQ(friendFrom(R"({"allowTuners":"3"})").sharingSettings->allowTuners, std::nullopt);
-    const auto settings = friendFrom(R"({"allowSync":true,"filterAll":"label=kids","filterMusic":null})").sharingSettings;
+    const auto settings =
+        friendFrom(R"({"allowSync":true,"filterAll":"label=kids","filterMusic":null})").sharingSettings;
     EXPECT_EQ(settings->allowSync, true);
     EXPECT_EQ(settings->filterAll, "label=kids");
     EXPECT_EQ(settings->filterMusic, std::nullopt);
@@ -164,8 +165,8 @@ TEST(RecordDecoding, SharedServerFromJSONNeedsOnlyItsIds) {
     const auto server = decodeBody<PlexAPI::PlexSharedServer>(
         R"({"id":5,"invitedId":9,"sections":[{"id":1,"key":"2","shared":true}]})");
     EXPECT_EQ(server.invitedId, 9);
-    EXPECT_EQ(server.sections, (std::vector<PlexAPI::PlexSharedServer::SharedSection>{
-                                   {1, "2", std::nullopt, std::nullopt, true}}));
+    EXPECT_EQ(server.sections,
+              (std::vector<PlexAPI::PlexSharedServer::SharedSection>{{1, "2", std::nullopt, std::nullopt, true}}));
     EXPECT_EQ(decodingFault<PlexAPI::PlexSharedServer>(R"({"sections":[{"id":1},{}]})"),
               (std::pair{std::string("id"), JSONError::Case::missingKey}));
 }
@@ -178,18 +179,25 @@ TEST(RecordDecoding, AccountErrorBodyKeepsItsDetails) {
 
 TEST(LenientValues, IntOrStringNeverFails) {
     const std::vector<std::pair<std::string, int64_t>> cases = {
-        {"1", 1},       {R"("1")", 1},       {R"("+7")", 7},   {R"("-12")", -12},  {R"("")", 0},
-        {R"(" 1")", 0}, {R"("1.5")", 0},     {R"("12ab")", 0}, {R"("99999999999999999999")", 0},
-        {"true", 0},    {"2.5", 0},          {"3.0", 3},       {"{}", 0},           {"[1]", 0},
+        {"1", 1},          {R"("1")", 1},    {R"("+7")", 7},
+        {R"("-12")", -12}, {R"("")", 0},     {R"(" 1")", 0},
+        {R"("1.5")", 0},   {R"("12ab")", 0}, {R"("99999999999999999999")", 0},
+        {"true", 0},       {"2.5", 0},       {"3.0", 3},
+        {"{}", 0},         {"[1]", 0},
     };
     for (const auto& [json, value] : cases) EXPECT_EQ(decodeBody<PlexAPI::PlexIntOrString>(json).value, value) << json;
 }
 
 TEST(LenientValues, StringOrNumberNeverFails) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"("23.976")", "23.976"}, {"24", "24"},     {"25.0", "25"},
-        {"2.5", "2.5"},            {"-0.5", "-0.5"}, {"false", ""},
-        {"null", ""},              {"1e300", "1e+300"},
+        {R"("23.976")", "23.976"},
+        {"24", "24"},
+        {"25.0", "25"},
+        {"2.5", "2.5"},
+        {"-0.5", "-0.5"},
+        {"false", ""},
+        {"null", ""},
+        {"1e300", "1e+300"},
         {"18446744073709551615", "18446744073709551616"},
     };
     for (const auto& [json, value] : cases)

@@ -43,7 +43,8 @@ TEST_F(SectionPreferencesTest, AnEmptyWriteSendsNothing) {
 
 TEST_F(SectionPreferencesTest, CreatesASectionWithItsFoldersAndPreferences) {
     client.createLibrary(server(), "New Films", "movie", "tv.plex.agents.movie", "Plex Movie", "en-US",
-                         {"/media/a", "/media/b & c", "/media/d"}, std::map<std::string, std::string>{{"enableCinemaTrailers", "0"}});
+                         {"/media/a", "/media/b & c", "/media/d"},
+                         std::map<std::string, std::string>{{"enableCinemaTrailers", "0"}});
     const RecordedRequest request = onlyRequest(media);
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.target,
@@ -70,9 +71,9 @@ TEST_F(SectionPreferencesTest, CreationAccepts201AndDeletionOnly200) {
     media.failPath("/library/sections", FakeFailure::withStatus(201));
     client.createLibrary(server(), "A", "movie", "x", "y", "en", {}, std::nullopt);
     media.failPath("/library/sections", FakeFailure::withStatus(204));
-    EXPECT_EQ(apiErrorOf([&] { client.createLibrary(server(), "A", "movie", "x", "y", "en", {}, std::nullopt); })
-                  ->message(),
-              "HTTP error: 204");
+    EXPECT_EQ(
+        apiErrorOf([&] { client.createLibrary(server(), "A", "movie", "x", "y", "en", {}, std::nullopt); })->message(),
+        "HTTP error: 204");
 
     client.deleteLibrarySection(server(), "2");
     EXPECT_EQ(media.requests().back().method, "DELETE");

@@ -19,7 +19,8 @@ protected:
     int64_t shareWithAnn() {
         const int64_t id = client.shareServer(media.machineIdentifier(), 501, false);
         account.mutate([&](FakeAccount& state) {
-            state.share(id)->libraries = {{11, 1, "Films", "movie"}, {12, 2, "Shows", "show"}, {13, 3, "Music", "artist"}};
+            state.share(id)->libraries = {
+                {11, 1, "Films", "movie"}, {12, 2, "Shows", "show"}, {13, 3, "Music", "artist"}};
         });
         account.clearRequests();
         return id;
@@ -45,7 +46,8 @@ TEST_F(SharingTest, ReadsTheSharesOfAServerFromXML) {
                                                   {"X-Plex-Client-Identifier", "Korvessa"},
                                                   {"X-Plex-Product", "Korvessa"},
                                                   {"X-Plex-Version", "1.0.0"}}));
-    account.failPath("/api/servers/x/shared_servers", FakeFailure::withStatus(200, "<M><SharedServer id=\"4\"/><Shared"));
+    account.failPath("/api/servers/x/shared_servers",
+                     FakeFailure::withStatus(200, "<M><SharedServer id=\"4\"/><Shared"));
     EXPECT_EQ(client.getSharedServers("x").size(), 1u);
     account.failPath("/api/servers/x/shared_servers", FakeFailure::withStatus(500));
     EXPECT_EQ(apiErrorOf([&] { (void)client.getSharedServers("x"); })->message(), "HTTP error: 500");
@@ -55,9 +57,10 @@ TEST_F(SharingTest, CreatesAManagedUserWithTheIdentityInTheQuery) {
     const int64_t id = client.createManagedUser("Kid 2", "older_kid", {.allowSync = true, .allowTuners = 2});
     const RecordedRequest request = onlyRequest(account);
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, "/api/v2/home/users/restricted?friendlyName=Kid%202&sharingSettings%5BallowSync%5D=1"
-                              "&sharingSettings%5BallowTuners%5D=2&" +
-                                  kIdentityQuery + "&restrictionProfile=older_kid");
+    EXPECT_EQ(request.target,
+              "/api/v2/home/users/restricted?friendlyName=Kid%202&sharingSettings%5BallowSync%5D=1"
+              "&sharingSettings%5BallowTuners%5D=2&" +
+                  kIdentityQuery + "&restrictionProfile=older_kid");
     EXPECT_EQ(clientHeaders(request), (HttpFields{{"Accept", "application/xml"}}));
     EXPECT_EQ(request.header("Content-Length"), "0");
     FakeAccount state = account.account();
@@ -83,7 +86,8 @@ TEST_F(SharingTest, SetsAndClearsARestrictionProfile) {
     client.setRestrictionProfile(601, std::nullopt);
     const RecordedRequest request = onlyRequest(account);
     EXPECT_EQ(request.target, "/api/v2/home/users/restricted/profile?" + kIdentityQuery);
-    EXPECT_EQ(clientHeaders(request), (HttpFields{{"Accept", "application/json"}, {"Content-Type", "application/json"}}));
+    EXPECT_EQ(clientHeaders(request),
+              (HttpFields{{"Accept", "application/json"}, {"Content-Type", "application/json"}}));
     EXPECT_EQ(bodyOf(request), (nlohmann::json{{"userId", 601}, {"restrictionProfile", nullptr}}));
     EXPECT_EQ(account.account().homeUser(601)->restrictionProfile, std::nullopt);
 
@@ -94,10 +98,17 @@ TEST_F(SharingTest, SetsAndClearsARestrictionProfile) {
 }
 
 TEST_F(SharingTest, SendsSharingSettingsWithFiltersFormDecoded) {
-    client.updateSharingSettings(
-        502, {.allowSync = true, .allowCameraUpload = false, .allowChannels = true, .allowSubtitleAdmin = false, .allowTuners = 3},
-        {.filterMovies = "contentRating%3DG%2CPG+13", .filterTelevision = "", .filterMusic = "50%+off",
-         .filterPhotos = "%FF", .filterAll = "label=kids"});
+    client.updateSharingSettings(502,
+                                 {.allowSync = true,
+                                  .allowCameraUpload = false,
+                                  .allowChannels = true,
+                                  .allowSubtitleAdmin = false,
+                                  .allowTuners = 3},
+                                 {.filterMovies = "contentRating%3DG%2CPG+13",
+                                  .filterTelevision = "",
+                                  .filterMusic = "50%+off",
+                                  .filterPhotos = "%FF",
+                                  .filterAll = "label=kids"});
     const RecordedRequest request = onlyRequest(account);
     EXPECT_EQ(request.target, "/api/v2/sharing_settings?" + kIdentityQuery);
     EXPECT_EQ(bodyOf(request), (nlohmann::json{{"invitedId", 502},
@@ -121,13 +132,15 @@ TEST_F(SharingTest, SharesAServerAndReturnsTheShareId) {
     const int64_t id = client.shareServer(media.machineIdentifier(), 501, true);
     const RecordedRequest request = onlyRequest(account);
     EXPECT_EQ(request.target, "/api/v2/shared_servers?" + kIdentityQuery);
-    EXPECT_EQ(clientHeaders(request), (HttpFields{{"Content-Type", "application/json"}, {"Accept", "application/json"}}));
-    EXPECT_EQ(bodyOf(request), (nlohmann::json{{"machineIdentifier", "fake-machine-1"}, {"invitedId", 501},
-                                               {"allLibraries", true}}));
+    EXPECT_EQ(clientHeaders(request),
+              (HttpFields{{"Content-Type", "application/json"}, {"Accept", "application/json"}}));
+    EXPECT_EQ(bodyOf(request),
+              (nlohmann::json{{"machineIdentifier", "fake-machine-1"}, {"invitedId", 501}, {"allLibraries", true}}));
     EXPECT_TRUE(account.account().share(id)->allLibraries);
 
     account.failPath("/api/v2/shared_servers", FakeFailure::withStatus(201, R"({"id":"12"})"));
-    EXPECT_EQ(apiErrorOf([&] { (void)client.shareServer("m", 1, false); })->errorCase(), APIError::Case::invalidResponse);
+    EXPECT_EQ(apiErrorOf([&] { (void)client.shareServer("m", 1, false); })->errorCase(),
+              APIError::Case::invalidResponse);
 }
 
 TEST_F(SharingTest, NarrowsAShareToTheWantedLibrariesKeepingTheEntriesItHas) {
@@ -142,7 +155,8 @@ TEST_F(SharingTest, NarrowsAShareToTheWantedLibrariesKeepingTheEntriesItHas) {
     EXPECT_EQ(requests[1].method, "POST");
     EXPECT_EQ(requests[1].target, path + "?" + kIdentityQuery);
     const nlohmann::json sent = bodyOf(requests[1]);
-    EXPECT_EQ(sent["libraries"], nlohmann::json::parse(R"([{"id":12,"key":2,"title":"Shows","type":"show"},{"key":4}])"));
+    EXPECT_EQ(sent["libraries"],
+              nlohmann::json::parse(R"([{"id":12,"key":2,"title":"Shows","type":"show"},{"key":4}])"));
     EXPECT_EQ(sent["allLibraries"], false);
     // Every other member of the state goes back as it came.
     EXPECT_EQ(sent["invited"], nlohmann::json({{"id", 501}, {"username", "ann"}}));
@@ -190,7 +204,8 @@ TEST_F(SharingTest, ReportsWhichStepOfTheLibraryUpdateFailed) {
 
 TEST_F(SharingTest, ClientsAPICallsPassTransportErrorsAndHideTheTokenInMessages) {
     account.failPath("/api/v2/sharing_settings", FakeFailure::withStatus(400, "bad token account-token"));
-    EXPECT_EQ(apiErrorOf([&] { client.updateSharingSettings(1, {}, {}); })->message(), "HTTP 400: bad token <redacted>");
+    EXPECT_EQ(apiErrorOf([&] { client.updateSharingSettings(1, {}, {}); })->message(),
+              "HTTP 400: bad token <redacted>");
     account.failPath("/api/v2/sharing_settings", FakeFailure::withStatus(400, "\xFF\xFE"));
     EXPECT_EQ(apiErrorOf([&] { client.updateSharingSettings(1, {}, {}); })->message(), "HTTP 400: no response body");
 

@@ -11,9 +11,11 @@ using korvessa::PlexAPI::QueryItem;
 using korvessa::PlexAPI::URLAuthority;
 
 TEST(MakeURL, EncodesEveryItemStrictlyInListOrder) {
-    EXPECT_EQ(makeURL("http://10.0.0.2:32400/library/sections/1/refresh",
-                      {{"path", "/media/Films & Shows/A [2001]"}, {"empty", std::nullopt}, {"name", "caf\xC3\xA9"},
-                       {"a+b=c", "?#/~-._"}, {"path", "again"}}),
+    EXPECT_EQ(makeURL("http://10.0.0.2:32400/library/sections/1/refresh", {{"path", "/media/Films & Shows/A [2001]"},
+                                                                           {"empty", std::nullopt},
+                                                                           {"name", "caf\xC3\xA9"},
+                                                                           {"a+b=c", "?#/~-._"},
+                                                                           {"path", "again"}}),
               "http://10.0.0.2:32400/library/sections/1/refresh?path=%2Fmedia%2FFilms%20%26%20Shows%2FA%20%5B2001%5D"
               "&empty=&name=caf%C3%A9&a%2Bb%3Dc=%3F%23%2F~-._&path=again");
 }
@@ -25,11 +27,11 @@ TEST(MakeURL, WithoutItemsKeepsTheAddressAndItsQuery) {
 }
 
 TEST(MakeURL, RefusesWhatIsNoWebAddress) {
-    for (const char* text : {"", "not an address", "ftp://h/p", "file:///etc/passwd", "http://h:1/a b",
-                             "http://h:99999/p", "http://"}) {
+    for (const char* text :
+         {"", "not an address", "ftp://h/p", "file:///etc/passwd", "http://h:1/a b", "http://h:99999/p", "http://"}) {
         EXPECT_EQ(makeURL(text, {}), std::nullopt) << text;
     }
-    EXPECT_EQ(makeURL(std::string_view("http://a\0@b/", 13), {}), std::nullopt);
+    EXPECT_EQ(makeURL(std::string_view("http://a\0@b/", 12), {}), std::nullopt);
 }
 
 TEST(EncodedPathSegment, KeepsOneSegmentOneSegment) {

@@ -32,7 +32,10 @@ TEST_F(UsersTest, ReadsTheHomeInEitherShape) {
     EXPECT_EQ(onlyRequest(account).target, "/api/v2/home/users");
 
     const std::vector<std::pair<std::string, std::optional<std::size_t>>> answers = {
-        {R"({"users":[]})", 0}, {"{}", 0}, {R"([{"id":4,"uuid":"x"}])", 1}, {"3", std::nullopt},
+        {R"({"users":[]})", 0},
+        {"{}", 0},
+        {R"([{"id":4,"uuid":"x"}])", 1},
+        {"3", std::nullopt},
         {R"({"users":[{"uuid":"no id"}]})", std::nullopt},
     };
     for (const auto& [body, count] : answers) {
@@ -65,7 +68,8 @@ TEST_F(UsersTest, SwitchesToAHomeMember) {
 }
 
 TEST_F(UsersTest, FindsAHomeMembersTokenForOneServer) {
-    account.mutate([&](FakeAccount& state) { state.homeUser(601)->serverTokens[media.machineIdentifier()] = "kid-den"; });
+    account.mutate(
+        [&](FakeAccount& state) { state.homeUser(601)->serverTokens[media.machineIdentifier()] = "kid-den"; });
     EXPECT_EQ(client.getServerToken("kid-uuid", media.machineIdentifier()), "kid-den");
     const auto requests = account.requests();
     ASSERT_EQ(requests.size(), 2u);

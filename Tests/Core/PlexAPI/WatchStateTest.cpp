@@ -56,9 +56,9 @@ TEST_F(WatchStateTest, FallsBackToTheAccountTokenAndAcceptsOnly200) {
 TEST_F(WatchStateTest, PassesTransportErrorsOn) {
     EXPECT_THROW(client.markWatched(unreachableServer(), "1", std::nullopt, std::nullopt), TransportError);
     EXPECT_THROW(client.setViewOffset(unreachableServer(), "1", 1, std::nullopt, std::nullopt), TransportError);
-    EXPECT_EQ(apiErrorOf([&] { client.markWatched(withoutConnections(), "1", std::nullopt, std::nullopt); })
-                  ->errorCase(),
-              APIError::Case::serverConnectionFailed);
+    EXPECT_EQ(
+        apiErrorOf([&] { client.markWatched(withoutConnections(), "1", std::nullopt, std::nullopt); })->errorCase(),
+        APIError::Case::serverConnectionFailed);
 }
 
 }  // namespace
