@@ -1,5 +1,6 @@
 #include "App/GuideMarkdown.h"
 
+#include <array>
 #include <cctype>
 #include <regex>
 
@@ -85,6 +86,30 @@ img { max-width: 100%; height: auto; border-radius: 6px; margin: 8px 0; }
 .image-block img { max-width: 90%; box-shadow: 0 2px 8px rgba(0,0,0,0.3); }
 .image-caption { font-size: 11px; color: #888; margin-top: 6px; font-style: italic; }
 )";
+
+// The light page: the same sheet with the light colours in place of the dark ones and without
+// the media query, which QTextBrowser does not evaluate.
+std::string lightStyleSheet() {
+    static const std::array<std::pair<std::string_view, std::string_view>, 8> swaps{{
+        {"color: #e0e0e0", "color: #1d1d1f"},
+        {"#2a2a2a", "#ececec"},
+        {"#1e1e1e", "#f0f0f0"},
+        {"#444", "#c0c0c0"},
+        {"#333", "#c0c0c0"},
+        {"#58a6ff", "#0066cc"},
+        {"color: #aaa", "color: #555"},
+        {"color: #888", "color: #666"},
+    }};
+    std::string sheet = kStyleSheet;
+    const auto media = sheet.find("@media");
+    sheet.erase(media, sheet.find('\n', media) + 1 - media);
+    for (const auto& [dark, light] : swaps) {
+        for (auto at = sheet.find(dark); at != std::string::npos; at = sheet.find(dark, at + light.size())) {
+            sheet.replace(at, dark.size(), light);
+        }
+    }
+    return sheet;
+}
 
 }  // namespace
 
@@ -285,9 +310,10 @@ std::string markdownToHTML(std::string_view markdown, const ImageResolver& resol
     return html;
 }
 
-std::string page(std::string_view markdown, const ImageResolver& resolveImage) {
+std::string page(std::string_view markdown, Appearance appearance, const ImageResolver& resolveImage) {
     return std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") +
-           "<meta name=\"color-scheme\" content=\"dark light\">\n<style>\n" + kStyleSheet + "</style>\n</head>\n<body>\n" +
+           "<meta name=\"color-scheme\" content=\"dark light\">\n<style>\n" +
+           (appearance == Appearance::light ? lightStyleSheet() : std::string(kStyleSheet)) + "</style>\n</head>\n<body>\n" +
            markdownToHTML(markdown, resolveImage) + "\n</body>\n</html>";
 }
 

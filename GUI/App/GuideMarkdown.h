@@ -23,7 +23,12 @@ using ImageResolver = std::function<std::string(const std::string& path)>;
 [[nodiscard]] std::vector<std::string> tableCells(std::string_view row);
 // Only these link targets are followed; any other becomes "#".
 [[nodiscard]] bool isFollowableLink(std::string_view target);
+// A dark page switches to light colours by the colour-scheme media query; a light page has
+// the light colours outright, for viewers that do not evaluate that query (QTextBrowser).
+enum class Appearance { dark, light };
+
 // The full page: the fixed head with its style sheet, then the body.
-[[nodiscard]] std::string page(std::string_view markdown, const ImageResolver& resolveImage = {});
+[[nodiscard]] std::string page(std::string_view markdown, Appearance appearance = Appearance::dark,
+                               const ImageResolver& resolveImage = {});
 
 }  // namespace korvessa::gui::GuideMarkdown

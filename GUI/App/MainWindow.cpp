@@ -149,6 +149,7 @@ void MainWindow::rebuildSidebar() {
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled);
             if (section == selectedSection_) sidebar_->setCurrentItem(row);
         }
+        header->setSizeHint(0, QSize(0, 30));
         header->setExpanded(true);
     };
     addGroup(QStringLiteral("Korvessa for Plex"), {NavigationSection::home, NavigationSection::libraries, NavigationSection::servers},

@@ -118,7 +118,9 @@ UserGuideWindow::UserGuideWindow(AppState& appState, const QString& value, QWidg
     QFile file(QStringLiteral(":/guide/%1.md").arg(target_.resourceName));
     if (file.open(QIODevice::ReadOnly)) {
         const auto markdown = file.readAll().toStdString();
-        browser_->setHtml(QString::fromStdString(GuideMarkdown::page(markdown)));
+        const bool light = palette().color(QPalette::Window).lightness() >= 128;
+        browser_->setHtml(QString::fromStdString(
+            GuideMarkdown::page(markdown, light ? GuideMarkdown::Appearance::light : GuideMarkdown::Appearance::dark)));
     } else {
         browser_->setHtml(QStringLiteral("<h2>Guide not found</h2><p>%1.md</p>").arg(target_.resourceName.toHtmlEscaped()));
     }

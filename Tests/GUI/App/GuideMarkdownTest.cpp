@@ -70,6 +70,10 @@ private slots:
         const auto html = page("# T");
         QVERIFY(html.starts_with("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">"));
         QVERIFY(html.ends_with("<h1 id=\"t\">T</h1>\n\n</body>\n</html>"));
+        QVERIFY(html.find("color: #e0e0e0") != std::string::npos);
+        const auto light = page("# T", Appearance::light);
+        QVERIFY(light.find("color: #e0e0e0") == std::string::npos && light.find("@media") == std::string::npos);
+        QVERIFY(light.find("body { font-family") != std::string::npos && light.find("color: #1d1d1f") != std::string::npos);
     }
 };
 
