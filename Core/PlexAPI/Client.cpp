@@ -42,11 +42,6 @@ HttpResponse Client::exchangeWithServer(const PlexResource& server, const std::s
     return response;
 }
 
-void Client::sendToServer(const PlexResource& server, const std::string& method, const std::string& path,
-                          const std::vector<QueryItem>& query, std::initializer_list<int> accepted) const {
-    (void)exchangeWithServer(server, method, path, query, accepted);
-}
-
 HttpResponse Client::sendPassingTransportErrors(const HttpRequest& request) const {
     return transport_->send(request);
 }

@@ -52,8 +52,9 @@ ButlerPreferences Client::getButlerPreferences(const PlexResource& server) const
 }
 
 void Client::setButlerSchedule(const PlexResource& server, int64_t startHour, int64_t endHour) const {
-    sendToServer(server, "PUT", "/:/prefs",
-                 {{"ButlerStartHour", std::to_string(startHour)}, {"ButlerEndHour", std::to_string(endHour)}}, {200});
+    exchangeWithServer(server, "PUT", "/:/prefs",
+                       {{"ButlerStartHour", std::to_string(startHour)}, {"ButlerEndHour", std::to_string(endHour)}},
+                       {200});
 }
 
 void Client::setServerPreferences(const PlexResource& server, const std::map<std::string, std::string>& values) const {
@@ -81,7 +82,7 @@ void Client::restoreButlerPreferences(const PlexResource& server, int64_t startH
 }
 
 void Client::runButlerTask(const PlexResource& server, const std::string& name) const {
-    sendToServer(server, "POST", "/butler/" + serverSegment(name), {}, {200, 202});
+    exchangeWithServer(server, "POST", "/butler/" + serverSegment(name), {}, {200, 202});
 }
 
 }  // namespace korvessa::PlexAPI

@@ -9,30 +9,30 @@ void Client::refreshLibrary(const PlexResource& server, const std::string& secti
     // The token goes in the header only, never into an address that may be logged.
     std::vector<QueryItem> query;
     if (force) query.push_back({"force", "1"});
-    sendToServer(server, "GET", "/library/sections/" + serverSegment(sectionKey) + "/refresh", query, {200});
+    exchangeWithServer(server, "GET", "/library/sections/" + serverSegment(sectionKey) + "/refresh", query, {200});
 }
 
 void Client::scanLibraryPath(const PlexResource& server, const std::string& sectionKey,
                              const std::optional<std::string>& path) const {
     std::vector<QueryItem> query;
     if (path) query.push_back({"path", *path});
-    sendToServer(server, "GET", "/library/sections/" + serverSegment(sectionKey) + "/refresh", query, {200});
+    exchangeWithServer(server, "GET", "/library/sections/" + serverSegment(sectionKey) + "/refresh", query, {200});
 }
 
 void Client::deleteLibraryIndexes(const PlexResource& server, const std::string& sectionKey) const {
-    sendToServer(server, "DELETE", "/library/sections/" + serverSegment(sectionKey) + "/indexes", {}, {200});
+    exchangeWithServer(server, "DELETE", "/library/sections/" + serverSegment(sectionKey) + "/indexes", {}, {200});
 }
 
 void Client::emptyTrash(const PlexResource& server, const std::string& sectionKey) const {
-    sendToServer(server, "PUT", "/library/sections/" + serverSegment(sectionKey) + "/emptyTrash", {}, {200});
+    exchangeWithServer(server, "PUT", "/library/sections/" + serverSegment(sectionKey) + "/emptyTrash", {}, {200});
 }
 
 void Client::cleanBundles(const PlexResource& server) const {
-    sendToServer(server, "PUT", "/library/clean/bundles", {}, {200});
+    exchangeWithServer(server, "PUT", "/library/clean/bundles", {}, {200});
 }
 
 void Client::optimizeDatabase(const PlexResource& server) const {
-    sendToServer(server, "PUT", "/library/optimize", {}, {200});
+    exchangeWithServer(server, "PUT", "/library/optimize", {}, {200});
 }
 
 }  // namespace korvessa::PlexAPI

@@ -22,11 +22,11 @@ void Client::setLibraryPreferences(const PlexResource& server, const std::string
     std::vector<QueryItem> query;
     query.reserve(preferences.size());
     for (const auto& [id, value] : preferences) query.push_back({id, value});
-    sendToServer(server, "PUT", path, query, {200});
+    exchangeWithServer(server, "PUT", path, query, {200});
 }
 
 void Client::deleteLibrarySection(const PlexResource& server, const std::string& sectionKey) const {
-    sendToServer(server, "DELETE", "/library/sections/" + serverSegment(sectionKey), {}, {200});
+    exchangeWithServer(server, "DELETE", "/library/sections/" + serverSegment(sectionKey), {}, {200});
 }
 
 void Client::createLibrary(const PlexResource& server, const std::string& name, const std::string& type,
@@ -41,7 +41,7 @@ void Client::createLibrary(const PlexResource& server, const std::string& name, 
     if (preferences) {
         for (const auto& [id, value] : *preferences) query.push_back({"prefs[" + id + "]", value});
     }
-    sendToServer(server, "POST", "/library/sections", query, {200, 201});
+    exchangeWithServer(server, "POST", "/library/sections", query, {200, 201});
 }
 
 }  // namespace korvessa::PlexAPI

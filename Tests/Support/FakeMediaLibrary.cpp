@@ -21,43 +21,26 @@ std::vector<FakeSetting> sectionPreferences(const std::string& type) {
 FakeMediaLibrary FakeMediaLibrary::demo() {
     FakeMediaLibrary library;
     library.sections = {
-        {"1",
-         "Films",
-         "movie",
-         "tv.plex.agents.movie",
-         "Plex Movie",
-         "en-US",
-         {"/media/films"},
-         sectionPreferences("movie")},
-        {"2",
-         "Shows",
-         "show",
-         "tv.plex.agents.series",
-         "Plex TV Series",
-         "en-US",
-         {"/media/shows"},
+        {"1", "Films", "movie", "tv.plex.agents.movie", "Plex Movie", "en-US", {"/media/films"}, sectionPreferences("movie")},
+        {"2", "Shows", "show", "tv.plex.agents.series", "Plex TV Series", "en-US", {"/media/shows"},
          sectionPreferences("show")},
-        {"3",
-         "Music",
-         "artist",
-         "tv.plex.agents.music",
-         "Plex Music",
-         "en-US",
-         {"/media/music", "/archive/music"},
+        {"3", "Music", "artist", "tv.plex.agents.music", "Plex Music", "en-US", {"/media/music", "/archive/music"},
          sectionPreferences("artist")},
+        {"4", "Photos", "photo", "com.plexapp.agents.none", "Plex Photo Scanner", "xn", {"/media/photos"},
+         sectionPreferences("photo")},
     };
     library.serverPreferences = {{"ButlerStartHour", "2"}, {"ButlerEndHour", "5"}, {"FriendlyName", "Den"}};
-    for (const char* id :
-         {"ButlerTaskBackupDatabase", "ButlerTaskCleanOldBundles", "ButlerTaskCleanOldCacheFiles",
-          "ButlerTaskDeepMediaAnalysis", "ButlerTaskGarbageCollectBlobs", "ButlerTaskOptimizeDatabase",
-          "ButlerTaskRefreshLocalMedia", "ButlerTaskRefreshPeriodicMetadata", "ButlerTaskUpgradeMediaAnalysis"})
+    for (const char* id : {"ButlerTaskBackupDatabase", "ButlerTaskCleanOldBundles", "ButlerTaskCleanOldCacheFiles",
+                           "ButlerTaskDeepMediaAnalysis", "ButlerTaskGarbageCollectBlobs", "ButlerTaskOptimizeDatabase",
+                           "ButlerTaskRefreshLocalMedia", "ButlerTaskRefreshPeriodicMetadata",
+                           "ButlerTaskUpgradeMediaAnalysis"})
         library.serverPreferences.emplace(id, "1");
     library.butlerTasks = {
-        {"BackupDatabase", 3, true, false},    {"OptimizeDatabaseTask", 7, true, false},
-        {"CleanOldBundles", 7, true, false},   {"RefreshLibraries", 1, true, true},
+        {"BackupDatabase", 3, true, false},   {"OptimizeDatabaseTask", 7, true, false},
+        {"CleanOldBundles", 7, true, false},  {"RefreshLibraries", 1, true, true},
         {"DeepMediaAnalysis", 1, false, true}, {"GenerateChapterThumbs", 1, true, true},
     };
-    library.collectionItems = {{"500", {"101", "102"}}};
+    library.items = FakeMediaItems::demo();
     return library;
 }
 

@@ -38,14 +38,9 @@ std::string preferenceType(const std::string& id) {
 }
 
 nlohmann::json settingJSON(const FakeSetting& setting) {
-    return {{"id", setting.id},
-            {"label", setting.label},
-            {"summary", ""},
-            {"type", setting.type},
-            {"default", setting.defaultValue},
-            {"value", setting.value},
-            {"hidden", false},
-            {"advanced", false},
+    return {{"id", setting.id},       {"label", setting.label}, {"summary", ""},
+            {"type", setting.type},   {"default", setting.defaultValue},
+            {"value", setting.value}, {"hidden", false},        {"advanced", false},
             {"group", "general"}};
 }
 
@@ -60,9 +55,7 @@ FakeMediaServer::FakeMediaServer(std::string token, FakeMediaLibrary library, st
     registerRoutes();
 }
 
-FakeMediaServer::~FakeMediaServer() {
-    stop();
-}
+FakeMediaServer::~FakeMediaServer() { stop(); }
 
 void FakeMediaServer::acceptToken(const std::string& token) {
     const std::scoped_lock lock(mutex_);
@@ -89,14 +82,13 @@ void FakeMediaServer::serve(std::string method, const std::string& pathPattern, 
           [this, handler = std::move(handler)](const RecordedRequest& request, const std::vector<std::string>& captures,
                                                httplib::Response& response) {
               const std::scoped_lock lock(mutex_);
-              const std::string token =
-                  request.header("X-Plex-Token").value_or(request.queryValue("X-Plex-Token").value_or(""));
+              const std::string token = request.header("X-Plex-Token").value_or(
+                  request.queryValue("X-Plex-Token").value_or(""));
               if (!acceptedTokens_.contains(token)) {
                   response.status = 401;
-                  response.set_content(
-                      "<html><head><title>Unauthorized</title></head><body><h1>401 Unauthorized</h1>"
-                      "</body></html>",
-                      "text/html");
+                  response.set_content("<html><head><title>Unauthorized</title></head><body><h1>401 Unauthorized</h1>"
+                                       "</body></html>",
+                                       "text/html");
                   return;
               }
               handler(request, captures, library_, response);
@@ -106,24 +98,24 @@ void FakeMediaServer::serve(std::string method, const std::string& pathPattern, 
 void FakeMediaServer::registerRoutes() {
     route("GET", "/identity", [this](const RecordedRequest&, const auto&, httplib::Response& response) {
         const std::scoped_lock lock(mutex_);
-        answerJSON(
-            response,
-            {{"MediaContainer",
-              {{"size", 0}, {"claimed", true}, {"machineIdentifier", machineIdentifier_}, {"version", version_}}}});
+        answerJSON(response, {{"MediaContainer",
+                               {{"size", 0},
+                                {"claimed", true},
+                                {"machineIdentifier", machineIdentifier_},
+                                {"version", version_}}}});
     });
 
     // Scans and server upkeep.
-    serve("GET", "/library/sections/([^/]+)/refresh",
-          [](const auto& request, const auto& captures, auto& library, httplib::Response& response) {
-              if (library.section(captures[0]) == nullptr) return answerStatus(response, 404);
-              if (const auto path = request.queryValue("path")) {
-                  library.upkeepLog.push_back("scan " + captures[0] + " " + *path);
-              } else {
-                  library.upkeepLog.push_back("refresh " + captures[0] +
-                                              (request.queryValue("force") == "1" ? " force" : ""));
-              }
-              answerStatus(response, 200);
-          });
+    serve("GET", "/library/sections/([^/]+)/refresh", [](const auto& request, const auto& captures, auto& library,
+                                                          httplib::Response& response) {
+        if (library.section(captures[0]) == nullptr) return answerStatus(response, 404);
+        if (const auto path = request.queryValue("path")) {
+            library.upkeepLog.push_back("scan " + captures[0] + " " + *path);
+        } else {
+            library.upkeepLog.push_back("refresh " + captures[0] + (request.queryValue("force") == "1" ? " force" : ""));
+        }
+        answerStatus(response, 200);
+    });
     const auto sectionUpkeep = [this](const std::string& method, const std::string& suffix, const std::string& name) {
         serve(method, "/library/sections/([^/]+)/" + suffix,
               [name](const auto&, const auto& captures, auto& library, httplib::Response& response) {
@@ -204,25 +196,24 @@ void FakeMediaServer::registerRoutes() {
               std::erase_if(library.sections, [&](const auto& section) { return section.key == captures[0]; });
               answerStatus(response, library.sections.size() < before ? 200 : 404);
           });
-    serve(
-        "POST", "/library/sections", [](const auto& request, const auto&, auto& library, httplib::Response& response) {
-            FakeLibrarySection section;
-            section.key = library.nextSectionKey();
-            section.title = request.queryValue("name").value_or("");
-            section.type = request.queryValue("type").value_or("");
-            section.agent = request.queryValue("agent").value_or("");
-            section.scanner = request.queryValue("scanner").value_or("");
-            section.language = request.queryValue("language").value_or("");
-            if (section.title.empty() || section.type.empty()) return answerStatus(response, 400);
-            for (const auto& [name, value] : request.queryItems) {
-                if (name == "location") section.locations.push_back(value);
-                if (name.starts_with("prefs[") && name.ends_with("]"))
-                    section.preferences.push_back({name.substr(6, name.size() - 7), name, "text", "", value});
-            }
-            library.sections.push_back(section);
-            answerJSON(response, {{"MediaContainer",
-                                   {{"size", 1}, {"Directory", {{{"key", section.key}, {"title", section.title}}}}}}});
-        });
+    serve("POST", "/library/sections", [](const auto& request, const auto&, auto& library, httplib::Response& response) {
+        FakeLibrarySection section;
+        section.key = library.nextSectionKey();
+        section.title = request.queryValue("name").value_or("");
+        section.type = request.queryValue("type").value_or("");
+        section.agent = request.queryValue("agent").value_or("");
+        section.scanner = request.queryValue("scanner").value_or("");
+        section.language = request.queryValue("language").value_or("");
+        if (section.title.empty() || section.type.empty()) return answerStatus(response, 400);
+        for (const auto& [name, value] : request.queryItems) {
+            if (name == "location") section.locations.push_back(value);
+            if (name.starts_with("prefs[") && name.ends_with("]"))
+                section.preferences.push_back({name.substr(6, name.size() - 7), name, "text", "", value});
+        }
+        library.sections.push_back(section);
+        answerJSON(response, {{"MediaContainer",
+                               {{"size", 1}, {"Directory", {{{"key", section.key}, {"title", section.title}}}}}}});
+    });
 
     // Watch state, per acting token.
     const auto watchState = [this](const std::string& path, bool progress) {
@@ -247,36 +238,7 @@ void FakeMediaServer::registerRoutes() {
     watchState("/:/scrobble", false);
     watchState("/:/progress", true);
 
-    // Item upkeep.
-    serve("PUT", "/library/metadata/([^/]+)",
-          [](const auto& request, const auto& captures, auto& library, httplib::Response& response) {
-              if (const auto summary = request.queryValue("summary.value")) library.summaries[captures[0]] = *summary;
-              answerStatus(response, 200);
-          });
-    serve("PUT", "/library/metadata/([^/]+)/refresh",
-          [](const auto&, const auto& captures, auto& library, httplib::Response& response) {
-              library.upkeepLog.push_back("refreshMetadata " + captures[0]);
-              answerStatus(response, 200);
-          });
-    serve("PUT", "/library/metadata/([^/]+)/prefs",
-          [](const auto& request, const auto& captures, auto& library, httplib::Response& response) {
-              for (const auto& [id, value] : request.queryItems) library.itemPreferences[captures[0]][id] = value;
-              answerStatus(response, 200);
-          });
-    serve("PUT", "/library/collections/([^/]+)/items/([^/]+)/move",
-          [](const auto& request, const auto& captures, auto& library, httplib::Response& response) {
-              const auto collection = library.collectionItems.find(captures[0]);
-              if (collection == library.collectionItems.end()) return answerStatus(response, 404);
-              std::vector<std::string>& items = collection->second;
-              const std::optional<std::string> after = request.queryValue("after");
-              if (std::find(items.begin(), items.end(), captures[1]) == items.end() ||
-                  (after && (*after == captures[1] || std::find(items.begin(), items.end(), *after) == items.end())))
-                  return answerStatus(response, 404);
-              items.erase(std::find(items.begin(), items.end(), captures[1]));
-              const auto position = after ? std::next(std::find(items.begin(), items.end(), *after)) : items.begin();
-              items.insert(position, captures[1]);
-              answerStatus(response, 200);
-          });
+    registerItemRoutes();
 }
 
 }  // namespace korvessa::testing
