@@ -5,6 +5,7 @@
 
 #include "Foundation/KeychainManager.h"
 #include "Foundation/ServerSelector.h"
+#include "PlexAPI/PlexLibrary.h"
 #include "PlexAPI/PlexServerVersion.h"
 #include "Scheduler/TempiroStore.h"
 #include "Services/BookmarkManager.h"
@@ -33,6 +34,21 @@ std::string describe(const std::exception_ptr& error) {
     } catch (const std::exception& other) {
         return other.what();
     }
+}
+
+LibraryInfo libraryInfo(const PlexAPI::PlexLibrary& section) {
+    return {.id = section.uuid,
+            .key = section.key,
+            .name = section.title,
+            .type = LibraryInfo::libraryType(section.type),
+            .isScanning = section.refreshing.value_or(false),
+            .isOtherVideos = section.scanner == "Plex Video Files"};
+}
+
+std::vector<LibraryInfo> listWithClient(const PlexAPI::Client& client, const PlexAPI::PlexResource& server) {
+    std::vector<LibraryInfo> libraries;
+    for (const auto& section : client.getLibraries(server)) libraries.push_back(libraryInfo(section));
+    return libraries;
 }
 
 // A background result: the value, or the error that ended the work.
@@ -297,13 +313,10 @@ void AppState::loadLibraries() {
     if (!token) return setLibraryState(LibraryLoadState::error, "No token configured", std::vector<LibraryInfo>{});
     const auto server = currentServerResource();
     if (!server) return setLibraryState(LibraryLoadState::error, "No server selected", std::vector<LibraryInfo>{});
-    if (!settings_.listLibraries) {
-        return setLibraryState(LibraryLoadState::error, "Library listing is not available yet", std::vector<LibraryInfo>{});
-    }
     setLibraryState(LibraryLoadState::loading, {}, std::nullopt);
     const auto generation = serverGeneration_;
     runInBackground<Outcome<std::vector<LibraryInfo>>>(
-        [list = settings_.listLibraries, account = client(*token), server = *server]() -> Outcome<std::vector<LibraryInfo>> {
+        [list = settings_.listLibraries ? settings_.listLibraries : decltype(settings_.listLibraries)(listWithClient), account = client(*token), server = *server]() -> Outcome<std::vector<LibraryInfo>> {
             try {
                 return list(account, server);
             } catch (...) {

@@ -41,7 +41,7 @@ struct AppStateSettings {
     std::filesystem::path configFile;
     PlexAPI::ClientSettings clientSettings;
     std::shared_ptr<HttpTransport> transport;
-    // The current server's library sections; absent until the media-server client lists them.
+    // Lists the current server's libraries; absent: the media-server client's section listing.
     std::function<std::vector<LibraryInfo>(const PlexAPI::Client&, const PlexAPI::PlexResource&)> listLibraries;
 
     [[nodiscard]] static AppStateSettings standard();

@@ -125,6 +125,26 @@ private slots:
         QTRY_COMPARE(state.serverVersion(), QStringLiteral("1.40.2.8395-c67dce28e"));
     }
 
+    void librariesOfTheCurrentServer() {
+        const Account account;
+        const testing::TemporaryDirectory folder;
+        writeConfiguration(folder, "Alpha", std::nullopt);
+        QVERIFY(KeychainManager::savePlexToken(account.service.token()));
+        AppState state(settingsIn(folder, &account));
+        QTRY_COMPARE(state.libraryLoadState(), AppState::LibraryLoadState::loaded);
+        QVERIFY(!state.libraries().empty());
+        QCOMPARE(state.libraries().front().name, std::string("Films"));
+        QCOMPARE(state.libraries().front().type, LibraryInfo::LibraryType::movie);
+
+        state.removeToken();
+        QCOMPARE(state.libraryLoadState(), AppState::LibraryLoadState::idle);
+        state.loadLibraries();
+        QCOMPARE(state.libraryLoadState(), AppState::LibraryLoadState::error);
+        QCOMPARE(state.libraryLoadError(), std::string("No token configured"));
+        QVERIFY(state.libraries().empty());
+        QVERIFY(!state.isOnboardingComplete());
+    }
+
     void refusedTokenDisconnects() {
         const Account account;
         const testing::TemporaryDirectory folder;

@@ -1,12 +1,20 @@
 #include "App/AppDiagnostics.h"
+#include "App/AppState.h"
+#include "App/IssueReportDialog.h"
 #include "App/IssueReporter.h"
 
 #include "Foundation/CurlTransport.h"
 #include "GuiTestRegistry.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/ScopedEnvironmentVariable.h"
 #include "Support/TemporaryDirectory.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
+#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -18,14 +26,18 @@ namespace {
 // The report endpoint: answers "/report" with the status it is told.
 class FakeReportEndpoint : public testing::FakeHttpServer {
 public:
-    explicit FakeReportEndpoint(int status) {
-        route("POST", "/report", [status](const auto&, const auto&, httplib::Response& response) { response.status = status; });
+    explicit FakeReportEndpoint(int status) : status_(status) {
+        route("POST", "/report", [this](const auto&, const auto&, httplib::Response& response) { response.status = status_; });
     }
+    void answer(int status) { status_ = status; }
     ~FakeReportEndpoint() { stop(); }
     FakeReportEndpoint(const FakeReportEndpoint&) = delete;
     FakeReportEndpoint& operator=(const FakeReportEndpoint&) = delete;
     FakeReportEndpoint(FakeReportEndpoint&&) = delete;
     FakeReportEndpoint& operator=(FakeReportEndpoint&&) = delete;
+
+private:
+    std::atomic<int> status_;
 };
 
 IssueReporter::ReportPayload bugReport() {
@@ -109,6 +121,42 @@ private slots:
         QCOMPARE(lines.front(), std::string("[E] line 5"));
         QCOMPARE(lines.back(), std::string("[E] line 24"));
         QVERIFY(AppDiagnostics::recentErrorLines(std::nullopt).empty());
+    }
+
+    void failedSubmissionCanBeRetried() {
+        FakeReportEndpoint endpoint(500);
+        const testing::ScopedEnvironmentVariable address("KORVESSA_REPORT_URL", endpoint.baseURL());
+        const testing::TemporaryDirectory folder;
+        AppState state(AppStateSettings{.databaseFile = folder.path() / "tempiro.db", .configFile = folder.path() / "config.json",
+                                        .clientSettings = {}, .transport = std::make_shared<CurlTransport>(), .listLibraries = {}});
+        IssueReportDialog dialog(state, IssueReportType::enhancement);
+        QPushButton* submit = nullptr;
+        for (auto* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Submit")) submit = button;
+        }
+        QVERIFY(submit);
+        QVERIFY(!submit->isEnabled());
+        dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Dark mode"));
+        dialog.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("  "));
+        QVERIFY(submit->isEnabled());
+
+        dialog.submit();
+        QVERIFY(!submit->isEnabled());
+        QTRY_VERIFY(submit->isEnabled());  // the failure leaves the form ready to send again
+        const auto labels = dialog.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+            return label->text() == QStringLiteral("Failed to submit: Server returned status 500. Please try again later.");
+        }));
+        QCOMPARE(dialog.payload().title, std::string("Dark mode"));
+        QVERIFY(!dialog.payload().severity.has_value());
+
+        endpoint.answer(200);
+        dialog.submit();
+        QTRY_COMPARE(endpoint.requestsTo("/report").size(), std::size_t{2});
+        QTRY_VERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+            return label->text() == QStringLiteral("Report submitted successfully. Thank you!");
+        }));
+        QVERIFY(!submit->isEnabled());
     }
 
     void markdownBlock() {
