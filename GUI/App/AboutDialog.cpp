@@ -72,7 +72,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);
     name->setFont(big);
-    for (auto* label : {name, new QLabel(QStringLiteral("For Plex")), new QLabel(QStringLiteral("version ") + versionText())}) {
+    for (auto* label :
+         {name, new QLabel(QStringLiteral("For Plex")), new QLabel(QStringLiteral("version ") + versionText())}) {
         label->setAlignment(Qt::AlignCenter);
         identityLayout->addWidget(label);
     }
@@ -83,32 +84,38 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
         identityLayout->addWidget(label);
     }
     tabs->addTab(identity, Icons::icon("info.circle"), tr("About"));
-    tabs->addTab(scrollingPage({{QStringLiteral("Software Concept, Engineering & Design"), QStringLiteral("Brellwick")},
-                                {QStringLiteral("AI Coding Agent"), QStringLiteral("An AI coding assistant")},
-                                {QStringLiteral("Third-Party Services"),
-                                 QStringLiteral("A language-model service, for subtitle correction and vision OCR")},
-                                {QStringLiteral("Special Thanks"), QStringLiteral("Everyone who tested early versions")},
-                                {QStringLiteral("Intellectual Property Notice"),
-                                 QStringLiteral("Korvessa belongs to its developer. Korvessa is its developer's trademark; all rights reserved.")},
-                                {QString(), kRights}},
-                               {}),
-                 tr("Acknowledgments"));
-    tabs->addTab(scrollingPage({{QStringLiteral("Non-Affiliation"),
-                                 QStringLiteral("Korvessa is not authorised, endorsed or sponsored by, or otherwise affiliated with, "
-                                                "Plex, Inc. The words \"For Plex\" only identify compatibility.")},
-                                {QStringLiteral("Trademarks"),
-                                 QStringLiteral("Korvessa is its developer's trademark. Plex names and logos are trademarks of Plex, Inc., "
-                                                "used under nominative fair use.")},
-                                {QStringLiteral("Third-Party Services"),
-                                 QStringLiteral("Subtitle correction and vision OCR use an outside language-model service under its "
-                                                "provider's terms. Its API key is yours and is kept in the system's secret store. The "
-                                                "developer is not responsible for outside services.")},
-                                {QStringLiteral("Liability"),
-                                 QStringLiteral("The software is provided as is, without warranty of any kind. The developer is not "
-                                                "responsible for issues, data loss or service interruptions resulting from its use.")}},
-                               QStringLiteral("Korvessa is an independent application made by its developer to work with Plex Media "
-                                              "Server and its associated services.")),
-                 tr("Disclaimer"));
+    tabs->addTab(
+        scrollingPage(
+            {{QStringLiteral("Software Concept, Engineering & Design"), QStringLiteral("Brellwick")},
+             {QStringLiteral("AI Coding Agent"), QStringLiteral("An AI coding assistant")},
+             {QStringLiteral("Third-Party Services"),
+              QStringLiteral("A language-model service, for subtitle correction and vision OCR")},
+             {QStringLiteral("Special Thanks"), QStringLiteral("Everyone who tested early versions")},
+             {QStringLiteral("Intellectual Property Notice"),
+              QStringLiteral(
+                  "Korvessa belongs to its developer. Korvessa is its developer's trademark; all rights reserved.")},
+             {QString(), kRights}},
+            {}),
+        tr("Acknowledgments"));
+    tabs->addTab(
+        scrollingPage(
+            {{QStringLiteral("Non-Affiliation"),
+              QStringLiteral("Korvessa is not authorised, endorsed or sponsored by, or otherwise affiliated with, "
+                             "Plex, Inc. The words \"For Plex\" only identify compatibility.")},
+             {QStringLiteral("Trademarks"),
+              QStringLiteral(
+                  "Korvessa is its developer's trademark. Plex names and logos are trademarks of Plex, Inc., "
+                  "used under nominative fair use.")},
+             {QStringLiteral("Third-Party Services"),
+              QStringLiteral("Subtitle correction and vision OCR use an outside language-model service under its "
+                             "provider's terms. Its API key is yours and is kept in the system's secret store. The "
+                             "developer is not responsible for outside services.")},
+             {QStringLiteral("Liability"),
+              QStringLiteral("The software is provided as is, without warranty of any kind. The developer is not "
+                             "responsible for issues, data loss or service interruptions resulting from its use.")}},
+            QStringLiteral("Korvessa is an independent application made by its developer to work with Plex Media "
+                           "Server and its associated services.")),
+        tr("Disclaimer"));
     layout->addWidget(tabs);
     layout->addWidget(close, 0, Qt::AlignRight);
 }

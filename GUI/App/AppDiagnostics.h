@@ -22,7 +22,8 @@ struct AppDiagnostics {
     static constexpr std::size_t kMaxRecentErrors = 20;
 
     // The last error and warning lines ("[E]", "[W]") of the newest log file, redacted.
-    [[nodiscard]] static std::vector<std::string> recentErrorLines(const std::optional<std::filesystem::path>& newestLog);
+    [[nodiscard]] static std::vector<std::string> recentErrorLines(
+        const std::optional<std::filesystem::path>& newestLog);
     // The line with tokens, API keys, secrets and bearer values replaced by "<redacted>" and
     // every absolute path by "<path>", so a report never carries them.
     [[nodiscard]] static std::string redacted(std::string_view line);

@@ -22,7 +22,8 @@ namespace korvessa::gui {
 namespace {
 
 std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -99,7 +100,9 @@ QString AppState::text(const std::optional<std::string>& value) {
     return value ? QString::fromStdString(*value) : QString();
 }
 
-QString AppState::serverVersion() const { return serverVersion_ ? QString::fromStdString(serverVersion_->raw) : QString(); }
+QString AppState::serverVersion() const {
+    return serverVersion_ ? QString::fromStdString(serverVersion_->raw) : QString();
+}
 
 std::vector<ServerInfo> AppState::enabledServers() const {
     std::vector<ServerInfo> enabled;
@@ -197,7 +200,8 @@ void AppState::setCurrentServer(const std::optional<std::string>& name) {
     emit currentServerChanged();
 }
 
-void AppState::setLibraryState(LibraryLoadState state, std::string error, std::optional<std::vector<LibraryInfo>> libraries) {
+void AppState::setLibraryState(LibraryLoadState state, std::string error,
+                               std::optional<std::vector<LibraryInfo>> libraries) {
     libraryLoadState_ = state;
     libraryLoadError_ = std::move(error);
     emit libraryLoadStateChanged();
@@ -229,7 +233,9 @@ void AppState::loadConfiguration() {
     }
 }
 
-void AppState::checkConnection() { startConnection({}); }
+void AppState::checkConnection() {
+    startConnection({});
+}
 
 void AppState::startConnection(std::function<void(std::optional<QString>)> done) {
     const auto token = usableToken();
@@ -268,7 +274,8 @@ void AppState::startConnection(std::function<void(std::optional<QString>)> done)
 void AppState::applyDiscovery(std::vector<PlexAPI::PlexResource> resources) {
     serverResources_ = std::move(resources);
     allServers_.clear();
-    for (const auto& server : serverResources_) allServers_.push_back({server.clientIdentifier, server.name, server.owned});
+    for (const auto& server : serverResources_)
+        allServers_.push_back({server.clientIdentifier, server.name, server.owned});
     emit serversChanged();
     if (configuration_) {
         const auto preferred = ServerSelector::preferredServerName(serverResources_, *configuration_);
@@ -316,7 +323,8 @@ void AppState::loadLibraries() {
     setLibraryState(LibraryLoadState::loading, {}, std::nullopt);
     const auto generation = serverGeneration_;
     runInBackground<Outcome<std::vector<LibraryInfo>>>(
-        [list = settings_.listLibraries ? settings_.listLibraries : decltype(settings_.listLibraries)(listWithClient), account = client(*token), server = *server]() -> Outcome<std::vector<LibraryInfo>> {
+        [list = settings_.listLibraries ? settings_.listLibraries : decltype(settings_.listLibraries)(listWithClient),
+         account = client(*token), server = *server]() -> Outcome<std::vector<LibraryInfo>> {
             try {
                 return list(account, server);
             } catch (...) {
@@ -367,7 +375,8 @@ void AppState::saveConfiguration(const AppConfiguration& changed) {
 void AppState::selectServer(const std::string& name) {
     if (!configuration_) throw ConnectionError(ConnectionError::Case::configurationError);
     const auto enabled = enabledServers();
-    const auto match = std::find_if(enabled.begin(), enabled.end(), [&](const ServerInfo& server) { return server.name == name; });
+    const auto match =
+        std::find_if(enabled.begin(), enabled.end(), [&](const ServerInfo& server) { return server.name == name; });
     if (match == enabled.end() || !match->owned) throw ConnectionError(ConnectionError::Case::configurationError);
     auto changed = *configuration_;
     changed.defaultServerName = name;

@@ -59,13 +59,18 @@ class AppState : public QObject {
     Q_PROPERTY(QString serverVersion READ serverVersion NOTIFY serverVersionChanged)
     Q_PROPERTY(LibraryLoadState libraryLoadState READ libraryLoadState NOTIFY libraryLoadStateChanged)
     Q_PROPERTY(qint64 quilloryUnreadCount READ quilloryUnreadCount NOTIFY quilloryUnreadCountChanged)
-    Q_PROPERTY(bool isOnboardingComplete READ isOnboardingComplete WRITE setOnboardingComplete NOTIFY isOnboardingCompleteChanged)
-    Q_PROPERTY(bool needsPathMappingsSetup READ needsPathMappingsSetup WRITE setNeedsPathMappingsSetup NOTIFY needsPathMappingsSetupChanged)
+    Q_PROPERTY(bool isOnboardingComplete READ isOnboardingComplete WRITE setOnboardingComplete NOTIFY
+                   isOnboardingCompleteChanged)
+    Q_PROPERTY(bool needsPathMappingsSetup READ needsPathMappingsSetup WRITE setNeedsPathMappingsSetup NOTIFY
+                   needsPathMappingsSetupChanged)
     Q_PROPERTY(bool showAbout READ showAbout WRITE setShowAbout NOTIFY showAboutChanged)
     Q_PROPERTY(bool showReportBug READ showReportBug WRITE setShowReportBug NOTIFY showReportBugChanged)
-    Q_PROPERTY(bool showRequestFeature READ showRequestFeature WRITE setShowRequestFeature NOTIFY showRequestFeatureChanged)
-    Q_PROPERTY(QString navigateToSection READ navigateToSection WRITE setNavigateToSection NOTIFY navigateToSectionChanged)
-    Q_PROPERTY(QString pendingGuideAnchor READ pendingGuideAnchor WRITE setPendingGuideAnchor NOTIFY pendingGuideAnchorChanged)
+    Q_PROPERTY(
+        bool showRequestFeature READ showRequestFeature WRITE setShowRequestFeature NOTIFY showRequestFeatureChanged)
+    Q_PROPERTY(
+        QString navigateToSection READ navigateToSection WRITE setNavigateToSection NOTIFY navigateToSectionChanged)
+    Q_PROPERTY(
+        QString pendingGuideAnchor READ pendingGuideAnchor WRITE setPendingGuideAnchor NOTIFY pendingGuideAnchorChanged)
 
 public:
     enum class ConnectionState { connected, disconnected, checking, noToken };
@@ -88,7 +93,9 @@ public:
     [[nodiscard]] ConnectionState connectionState() const noexcept { return connectionState_; }
     [[nodiscard]] QString currentServerName() const { return text(currentServerName_); }
     [[nodiscard]] const std::optional<std::string>& currentServer() const noexcept { return currentServerName_; }
-    [[nodiscard]] const std::optional<std::string>& currentServerMachineId() const noexcept { return currentServerMachineId_; }
+    [[nodiscard]] const std::optional<std::string>& currentServerMachineId() const noexcept {
+        return currentServerMachineId_;
+    }
     [[nodiscard]] QString serverVersion() const;
     [[nodiscard]] const std::vector<ServerInfo>& allServers() const noexcept { return allServers_; }
     [[nodiscard]] std::vector<ServerInfo> enabledServers() const;

@@ -7,7 +7,9 @@
 namespace korvessa::gui::GuideMarkdown {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -15,7 +17,9 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string resolved(const ImageResolver& resolveImage, const std::string& path) {
     return resolveImage ? resolveImage(path) : path;
@@ -118,11 +122,11 @@ std::string escapeHTML(std::string_view text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
         }
     }
     return out;
@@ -162,7 +166,8 @@ std::vector<std::string> tableCells(std::string_view row) {
     std::size_t start = 0;
     while (true) {
         const auto bar = text.find('|', start);
-        cells.emplace_back(trimmed(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
+        cells.emplace_back(
+            trimmed(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
@@ -187,7 +192,8 @@ std::string renderInline(std::string_view span, const ImageResolver& resolveImag
     html = std::regex_replace(html, bold, "<strong>$1</strong>");
     html = std::regex_replace(html, italic, "<em>$1</em>");
     html = replaceAll(html, image, [&](const std::smatch& m) {
-        return "<img src=\"" + resolved(resolveImage, m[2].str()) + "\" alt=\"" + m[1].str() + "\" style=\"max-width:100%;\">";
+        return "<img src=\"" + resolved(resolveImage, m[2].str()) + "\" alt=\"" + m[1].str() +
+               "\" style=\"max-width:100%;\">";
     });
     html = replaceAll(html, link, [](const std::smatch& m) {
         const std::string target = m[2].str();
@@ -222,8 +228,9 @@ std::string markdownToHTML(std::string_view markdown, const ImageResolver& resol
             continue;
         }
         if (inList && trim.empty()) {
-            const bool continues = !lastLine && (startsWith(lines[index + 1], "- ") || startsWith(lines[index + 1], "* ") ||
-                                                 startsWith(lines[index + 1], "  "));
+            const bool continues =
+                !lastLine && (startsWith(lines[index + 1], "- ") || startsWith(lines[index + 1], "* ") ||
+                              startsWith(lines[index + 1], "  "));
             if (!continues) {
                 html += "</ul>\n";
                 inList = false;
@@ -263,7 +270,8 @@ std::string markdownToHTML(std::string_view markdown, const ImageResolver& resol
             }
             const std::string text(trimmed(std::string_view(line).substr(static_cast<std::size_t>(level))));
             const std::string tag = "h" + std::to_string(level);
-            html += "<" + tag + " id=\"" + headingID(text) + "\">" + renderInline(text, resolveImage) + "</" + tag + ">\n";
+            html +=
+                "<" + tag + " id=\"" + headingID(text) + "\">" + renderInline(text, resolveImage) + "</" + tag + ">\n";
             continue;
         }
         if (trim == "---") {
@@ -297,7 +305,8 @@ std::string markdownToHTML(std::string_view markdown, const ImageResolver& resol
         if (startsWith(line, "![")) {
             if (const auto block = imageBlock(line)) {
                 const auto alt = escapeHTML(block->alt);
-                html += "<div class=\"image-block\"><img src=\"" + escapeHTML(resolved(resolveImage, block->source)) + "\" alt=\"" + alt + "\">";
+                html += "<div class=\"image-block\"><img src=\"" + escapeHTML(resolved(resolveImage, block->source)) +
+                        "\" alt=\"" + alt + "\">";
                 if (!alt.empty()) html += "<div class=\"image-caption\">" + alt + "</div>";
                 html += "</div>\n";
                 continue;
@@ -313,8 +322,8 @@ std::string markdownToHTML(std::string_view markdown, const ImageResolver& resol
 std::string page(std::string_view markdown, Appearance appearance, const ImageResolver& resolveImage) {
     return std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") +
            "<meta name=\"color-scheme\" content=\"dark light\">\n<style>\n" +
-           (appearance == Appearance::light ? lightStyleSheet() : std::string(kStyleSheet)) + "</style>\n</head>\n<body>\n" +
-           markdownToHTML(markdown, resolveImage) + "\n</body>\n</html>";
+           (appearance == Appearance::light ? lightStyleSheet() : std::string(kStyleSheet)) +
+           "</style>\n</head>\n<body>\n" + markdownToHTML(markdown, resolveImage) + "\n</body>\n</html>";
 }
 
 }  // namespace korvessa::gui::GuideMarkdown

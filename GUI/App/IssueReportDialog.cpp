@@ -42,7 +42,8 @@ IssueReportDialog::IssueReportDialog(AppState& appState, IssueReportType type, Q
     form->addRow(tr("Description"), description_);
     if (type == IssueReportType::bug) {
         severity_ = new QComboBox;
-        for (const auto level : {IssueSeverity::low, IssueSeverity::medium, IssueSeverity::high, IssueSeverity::critical}) {
+        for (const auto level :
+             {IssueSeverity::low, IssueSeverity::medium, IssueSeverity::high, IssueSeverity::critical}) {
             severity_->addItem(QString::fromLatin1(toRaw(level).data(), static_cast<int>(toRaw(level).size())));
         }
         severity_->setCurrentIndex(1);
@@ -55,8 +56,9 @@ IssueReportDialog::IssueReportDialog(AppState& appState, IssueReportType type, Q
     includeDiagnostics_ = new QCheckBox(tr("Include system diagnostics"));
     includeDiagnostics_->setChecked(true);
     layout->addWidget(includeDiagnostics_);
-    auto* note = new QLabel(tr("Includes app version, system version, library types, and recent error logs, with tokens, keys and "
-                               "file paths removed. No server names are sent."));
+    auto* note = new QLabel(
+        tr("Includes app version, system version, library types, and recent error logs, with tokens, keys and "
+           "file paths removed. No server names are sent."));
     note->setWordWrap(true);
     layout->addWidget(note);
     result_ = new QLabel;
@@ -84,14 +86,16 @@ AppDiagnostics IssueReportDialog::collectDiagnostics(const AppState& appState) {
     diagnostics.appVersion = *kAppShortVersion ? kAppShortVersion : "unknown";
     diagnostics.buildNumber = *kAppBuildVersion ? kAppBuildVersion : "unknown";
     diagnostics.macOSVersion = operatingSystemVersionText();
-    diagnostics.architecture = QSysInfo::buildCpuArchitecture() == QStringLiteral("x86_64") ? "x86_64"
-                                                                                           : QSysInfo::buildCpuArchitecture().toStdString();
+    diagnostics.architecture = QSysInfo::buildCpuArchitecture() == QStringLiteral("x86_64")
+                                   ? "x86_64"
+                                   : QSysInfo::buildCpuArchitecture().toStdString();
     diagnostics.serverCount = static_cast<int>(appState.enabledServers().size());
     for (const auto& library : appState.libraries()) diagnostics.libraryTypes.emplace_back(toRaw(library.type));
     std::error_code error;
     diagnostics.tempiroHelperInstalled = std::filesystem::exists(TempiroHelperManager::serviceFileURL(), error);
     const auto logs = Logger::shared().logFileURLs();
-    diagnostics.recentErrors = AppDiagnostics::recentErrorLines(logs.empty() ? std::nullopt : std::optional(logs.front()));
+    diagnostics.recentErrors =
+        AppDiagnostics::recentErrorLines(logs.empty() ? std::nullopt : std::optional(logs.front()));
     return diagnostics;
 }
 
@@ -108,7 +112,8 @@ IssueReporter::ReportPayload IssueReportDialog::payload() const {
 }
 
 void IssueReportDialog::updateControls() {
-    submit_->setEnabled(!title_->text().isEmpty() && !description_->toPlainText().isEmpty() && !isSubmitting_ && !succeeded_);
+    submit_->setEnabled(!title_->text().isEmpty() && !description_->toPlainText().isEmpty() && !isSubmitting_ &&
+                        !succeeded_);
 }
 
 void IssueReportDialog::submit() {

@@ -17,10 +17,10 @@ std::string_view payloadType(IssueReportType type) noexcept {
 
 std::string_view toRaw(IssueSeverity severity) noexcept {
     switch (severity) {
-    case IssueSeverity::low: return "Low";
-    case IssueSeverity::medium: return "Medium";
-    case IssueSeverity::high: return "High";
-    case IssueSeverity::critical: return "Critical";
+        case IssueSeverity::low: return "Low";
+        case IssueSeverity::medium: return "Medium";
+        case IssueSeverity::high: return "High";
+        case IssueSeverity::critical: return "Critical";
     }
     return "Medium";
 }
@@ -45,9 +45,13 @@ ReportError::ReportError(Case errorCase, int status)
       case_(errorCase),
       status_(status) {}
 
-std::string endpointRoot() { return environmentSetting("KORVESSA_REPORT_URL", "https://reports.korvessa.app"); }
+std::string endpointRoot() {
+    return environmentSetting("KORVESSA_REPORT_URL", "https://reports.korvessa.app");
+}
 
-std::string clientKey() { return environmentSetting("KORVESSA_REPORT_KEY", "corvidash-ledger-v7"); }
+std::string clientKey() {
+    return environmentSetting("KORVESSA_REPORT_KEY", "corvidash-ledger-v7");
+}
 
 void submit(const ReportPayload& payload, HttpTransport& transport, const std::string& root) {
     if (!root.starts_with("https://") && !root.starts_with("http://")) {

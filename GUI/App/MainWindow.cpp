@@ -96,8 +96,9 @@ MainWindow::MainWindow(AppState& appState, QWidget* parent)
         if (!appState_.isOnboardingComplete()) selectSection(NavigationSection::home);
     });
     connect(&appState_, &AppState::quilloryUnreadCountChanged, this, &MainWindow::updateBadges);
-    for (const auto signal : {&AppState::showAboutChanged, &AppState::showReportBugChanged, &AppState::showRequestFeatureChanged,
-                              &AppState::isOnboardingCompleteChanged, &AppState::needsPathMappingsSetupChanged}) {
+    for (const auto signal :
+         {&AppState::showAboutChanged, &AppState::showReportBugChanged, &AppState::showRequestFeatureChanged,
+          &AppState::isOnboardingCompleteChanged, &AppState::needsPathMappingsSetupChanged}) {
         connect(&appState_, signal, this, [this] { QTimer::singleShot(0, this, &MainWindow::presentSheets); });
     }
 
@@ -141,9 +142,12 @@ void MainWindow::rebuildSidebar() {
         header->setFont(0, font);
         header->setForeground(0, palette().color(QPalette::PlaceholderText));
         header->setFlags(group ? Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled : Qt::ItemIsEnabled);
-        if (group) header->setData(0, Qt::UserRole + 1, QString::fromLatin1(toRaw(*group).data(), static_cast<int>(toRaw(*group).size())));
+        if (group)
+            header->setData(0, Qt::UserRole + 1,
+                            QString::fromLatin1(toRaw(*group).data(), static_cast<int>(toRaw(*group).size())));
         for (const auto section : sections) {
-            auto* row = new QTreeWidgetItem(header, {QString::fromUtf8(title(section).data(), static_cast<int>(title(section).size()))});
+            auto* row = new QTreeWidgetItem(
+                header, {QString::fromUtf8(title(section).data(), static_cast<int>(title(section).size()))});
             row->setIcon(0, Icons::icon(systemImage(section)));
             row->setData(0, Qt::UserRole, static_cast<int>(section));
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled);
@@ -152,8 +156,8 @@ void MainWindow::rebuildSidebar() {
         header->setSizeHint(0, QSize(0, 30));
         header->setExpanded(true);
     };
-    addGroup(QStringLiteral("Korvessa for Plex"), {NavigationSection::home, NavigationSection::libraries, NavigationSection::servers},
-             std::nullopt);
+    addGroup(QStringLiteral("Korvessa for Plex"),
+             {NavigationSection::home, NavigationSection::libraries, NavigationSection::servers}, std::nullopt);
     for (const auto group : addOnOrder_.order()) {
         addGroup(QString::fromUtf8(title(group).data(), static_cast<int>(title(group).size())), sections(group), group);
     }
@@ -185,7 +189,9 @@ void MainWindow::selectSection(std::optional<NavigationSection> section) {
     showDetail();
 }
 
-QString MainWindow::detailText() const { return detail_->text(); }
+QString MainWindow::detailText() const {
+    return detail_->text();
+}
 
 void MainWindow::showDetail() {
     if (!selectedSection_) {
@@ -193,7 +199,8 @@ void MainWindow::showDetail() {
         return;
     }
     const auto name = title(*selectedSection_);
-    detail_->setText(tr("The %1 screen is not available yet.").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
+    detail_->setText(
+        tr("The %1 screen is not available yet.").arg(QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
 }
 
 void MainWindow::handleNavigationRequest() {
@@ -228,10 +235,13 @@ void MainWindow::presentSheets() {
     if (presenting_ || !isVisible()) return;
     presenting_ = true;
     if (!appState_.isOnboardingComplete() || appState_.needsPathMappingsSetup()) {
-        OnboardingDialog onboarding(appState_, [this](const QString& anchor) {
-            appState_.setPendingGuideAnchor(anchor);
-            openGuide(QStringLiteral("Korvessa-GUI-Users-Guide"));
-        }, this);
+        OnboardingDialog onboarding(
+            appState_,
+            [this](const QString& anchor) {
+                appState_.setPendingGuideAnchor(anchor);
+                openGuide(QStringLiteral("Korvessa-GUI-Users-Guide"));
+            },
+            this);
         onboarding.exec();
     } else if (appState_.showAbout()) {
         AboutDialog about(this);

@@ -10,16 +10,32 @@ namespace korvessa::gui {
 // The add-on groups of the sidebar; the raw value is the case name.
 enum class SidebarAddOn { brisvane, tempiro, quillory, sentrel, dossaro, pictorn, lexivo };
 
-inline constexpr std::array<SidebarAddOn, 7> kAllAddOns{SidebarAddOn::brisvane, SidebarAddOn::tempiro,
-                                                        SidebarAddOn::quillory, SidebarAddOn::sentrel,
-                                                        SidebarAddOn::dossaro,  SidebarAddOn::pictorn,
-                                                        SidebarAddOn::lexivo};
+inline constexpr std::array<SidebarAddOn, 7> kAllAddOns{
+    SidebarAddOn::brisvane, SidebarAddOn::tempiro, SidebarAddOn::quillory, SidebarAddOn::sentrel,
+    SidebarAddOn::dossaro,  SidebarAddOn::pictorn, SidebarAddOn::lexivo};
 
 // The screens of the main window, in sidebar order; the raw value is the screen's title.
 enum class NavigationSection {
-    home, libraries, servers, accountArchives, jobSchedules, quillory, contentRatingManager, labelAutomation,
-    collectionBuilder, collectionsLibrary, libraryResearch, metadataTools, namingStudio, folderWorkshop,
-    namingEnforcement, posterStudio, titlecardStudio, publishingHouse, subtitleExtractor, subtitleWorkbench
+    home,
+    libraries,
+    servers,
+    accountArchives,
+    jobSchedules,
+    quillory,
+    contentRatingManager,
+    labelAutomation,
+    collectionBuilder,
+    collectionsLibrary,
+    libraryResearch,
+    metadataTools,
+    namingStudio,
+    folderWorkshop,
+    namingEnforcement,
+    posterStudio,
+    titlecardStudio,
+    publishingHouse,
+    subtitleExtractor,
+    subtitleWorkbench
 };
 
 inline constexpr std::size_t kSectionCount = 20;

@@ -71,12 +71,15 @@ OnboardingDialog::OnboardingDialog(AppState& appState, std::function<void(const 
     mappingLayout->addWidget(title(tr("One More Thing")));
     mappingLayout->addWidget(wrapped(tr("Configure path mappings before running jobs")));
     mappingLayout->addSpacing(12);
-    mappingLayout->addWidget(wrapped(tr("If your Plex Media Server runs on a different machine (such as a NAS), you need to set up "
-                                        "path mappings so Korvessa can find your media files.")));
-    mappingLayout->addWidget(wrapped(tr("For example, your NAS may store media at /volume1/Media while this computer mounts it at "
-                                        "/mnt/media. Without this mapping, jobs will not be able to locate your files.")));
-    mappingLayout->addWidget(wrapped(tr("You can configure path mappings in Servers > Manage Path Mappings, or see the Users Guide "
-                                        "in Help for details.")));
+    mappingLayout->addWidget(
+        wrapped(tr("If your Plex Media Server runs on a different machine (such as a NAS), you need to set up "
+                   "path mappings so Korvessa can find your media files.")));
+    mappingLayout->addWidget(
+        wrapped(tr("For example, your NAS may store media at /volume1/Media while this computer mounts it at "
+                   "/mnt/media. Without this mapping, jobs will not be able to locate your files.")));
+    mappingLayout->addWidget(
+        wrapped(tr("You can configure path mappings in Servers > Manage Path Mappings, or see the Users Guide "
+                   "in Help for details.")));
     mappingLayout->addStretch();
     auto* mappingButtons = new QHBoxLayout;
     auto* guide = new QPushButton(tr("Open Users Guide"));
@@ -112,10 +115,18 @@ OnboardingDialog::OnboardingDialog(AppState& appState, std::function<void(const 
     updateControls();
 }
 
-int OnboardingDialog::currentStep() const { return pages_->currentIndex(); }
-QString OnboardingDialog::errorMessage() const { return error_->isVisible() || !error_->text().isEmpty() ? error_->text() : QString(); }
-bool OnboardingDialog::canContinue() const { return continue_->isEnabled(); }
-void OnboardingDialog::setToken(const QString& token) { token_->setText(token); }
+int OnboardingDialog::currentStep() const {
+    return pages_->currentIndex();
+}
+QString OnboardingDialog::errorMessage() const {
+    return error_->isVisible() || !error_->text().isEmpty() ? error_->text() : QString();
+}
+bool OnboardingDialog::canContinue() const {
+    return continue_->isEnabled();
+}
+void OnboardingDialog::setToken(const QString& token) {
+    token_->setText(token);
+}
 
 void OnboardingDialog::updateControls() {
     token_->setEnabled(!isLoading_);

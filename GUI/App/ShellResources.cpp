@@ -3,7 +3,9 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void registerShellResources() { Q_INIT_RESOURCE(shell); }
+static void registerShellResources() {
+    Q_INIT_RESOURCE(shell);
+}
 
 namespace korvessa::gui {
 

@@ -10,8 +10,9 @@ namespace {
 
 std::vector<SidebarAddOn> loadOrder(const UserDefaults& defaults) {
     const auto stored = defaults.objectForKey(SidebarAddOnOrder::kDefaultsKey);
-    const bool allTexts = stored && stored->is_array() &&
-                          std::all_of(stored->begin(), stored->end(), [](const auto& item) { return item.is_string(); });
+    const bool allTexts =
+        stored && stored->is_array() &&
+        std::all_of(stored->begin(), stored->end(), [](const auto& item) { return item.is_string(); });
     if (!allTexts) return {kAllAddOns.begin(), kAllAddOns.end()};
     std::vector<SidebarAddOn> order;
     for (const auto& item : *stored) {

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QTextBrowser>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,12 +62,12 @@ UserGuideWindow::UserGuideWindow(AppState& appState, const QString& value, QWidg
     toolbar->addWidget(heading);
     const std::array<std::pair<const char*, const char*>, 4> steps{
         {{"⇤", "first"}, {"‹", "previous"}, {"›", "next"}, {"⇥", "last"}}};
-    const std::array<QString, 4> stepTips{tr("First Section"), tr("Previous Section"), tr("Next Section"), tr("Last Section")};
+    const std::array<QString, 4> stepTips{tr("First Section"), tr("Previous Section"), tr("Next Section"),
+                                          tr("Last Section")};
     for (std::size_t index = 0; index < steps.size(); ++index) {
         auto* button = toolButton(QString::fromUtf8(steps[index].first), stepTips[index], this);
-        connect(button, &QToolButton::clicked, this, [this, direction = QString::fromLatin1(steps[index].second)] {
-            scrollToSection(direction);
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, direction = QString::fromLatin1(steps[index].second)] { scrollToSection(direction); });
         toolbar->addWidget(button);
     }
     toolbar->addStretch();
@@ -87,7 +87,8 @@ UserGuideWindow::UserGuideWindow(AppState& appState, const QString& value, QWidg
     zoomLabel_->setAlignment(Qt::AlignCenter);
     auto* zoomInButton = toolButton(QStringLiteral("+"), tr("Zoom In"), this);
     resetZoom_ = toolButton(QStringLiteral("↺"), tr("Reset Zoom"), this);
-    for (auto* widget : std::initializer_list<QWidget*>{zoomOutButton, zoomLabel_, zoomInButton, resetZoom_}) toolbar->addWidget(widget);
+    for (auto* widget : std::initializer_list<QWidget*>{zoomOutButton, zoomLabel_, zoomInButton, resetZoom_})
+        toolbar->addWidget(widget);
     layout->addLayout(toolbar);
 
     browser_ = new QTextBrowser(this);
@@ -122,7 +123,8 @@ UserGuideWindow::UserGuideWindow(AppState& appState, const QString& value, QWidg
         browser_->setHtml(QString::fromStdString(
             GuideMarkdown::page(markdown, light ? GuideMarkdown::Appearance::light : GuideMarkdown::Appearance::dark)));
     } else {
-        browser_->setHtml(QStringLiteral("<h2>Guide not found</h2><p>%1.md</p>").arg(target_.resourceName.toHtmlEscaped()));
+        browser_->setHtml(
+            QStringLiteral("<h2>Guide not found</h2><p>%1.md</p>").arg(target_.resourceName.toHtmlEscaped()));
     }
     applyZoom();
     if (!appState_.pendingGuideAnchor().isEmpty()) {
@@ -149,7 +151,8 @@ void UserGuideWindow::scrollToSection(const QString& direction) {
     std::vector<int> positions;
     for (auto block = browser_->document()->begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() == 2) {
-            positions.push_back(static_cast<int>(browser_->document()->documentLayout()->blockBoundingRect(block).top()));
+            positions.push_back(
+                static_cast<int>(browser_->document()->documentLayout()->blockBoundingRect(block).top()));
         }
     }
     if (positions.empty()) return;

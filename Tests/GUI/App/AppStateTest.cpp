@@ -173,7 +173,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ConnectionError, state.selectServer("beta"));
         state.selectServer("Beta");
         QCOMPARE(state.currentServerName(), QStringLiteral("Beta"));
-        QCOMPARE(AppConfiguration::load(folder.path() / "config.json").defaultServerName, std::optional<std::string>("Beta"));
+        QCOMPARE(AppConfiguration::load(folder.path() / "config.json").defaultServerName,
+                 std::optional<std::string>("Beta"));
 
         // Disabling the current server moves to the first owned enabled one.
         state.setServerEnabled({account.id("Beta"), "Beta", true}, false);
@@ -197,13 +198,16 @@ private slots:
         QVERIFY(KeychainManager::savePlexToken(account.service.token()));
         auto settings = settingsIn(folder, &account);
         settings.listLibraries = [](const PlexAPI::Client&, const PlexAPI::PlexResource& server) {
-            return std::vector<LibraryInfo>{{.id = server.name, .key = "1", .name = server.name + " Movies",
-                                             .type = LibraryInfo::LibraryType::movie, .isScanning = false,
+            return std::vector<LibraryInfo>{{.id = server.name,
+                                             .key = "1",
+                                             .name = server.name + " Movies",
+                                             .type = LibraryInfo::LibraryType::movie,
+                                             .isScanning = false,
                                              .isOtherVideos = false}};
         };
         AppState state(std::move(settings));
         QTRY_COMPARE(state.libraryLoadState(), AppState::LibraryLoadState::loaded);
-        state.loadLibraries();       // a load for Alpha, then Beta becomes current before it lands
+        state.loadLibraries();  // a load for Alpha, then Beta becomes current before it lands
         state.selectServer("Beta");
         QTRY_COMPARE(state.libraryLoadState(), AppState::LibraryLoadState::loaded);
         QCoreApplication::processEvents();

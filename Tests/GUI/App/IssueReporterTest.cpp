@@ -27,7 +27,8 @@ namespace {
 class FakeReportEndpoint : public testing::FakeHttpServer {
 public:
     explicit FakeReportEndpoint(int status) : status_(status) {
-        route("POST", "/report", [this](const auto&, const auto&, httplib::Response& response) { response.status = status_; });
+        route("POST", "/report",
+              [this](const auto&, const auto&, httplib::Response& response) { response.status = status_; });
     }
     void answer(int status) { status_ = status; }
     ~FakeReportEndpoint() { stop(); }
@@ -41,8 +42,13 @@ private:
 };
 
 IssueReporter::ReportPayload bugReport() {
-    return {.type = "bug", .title = "T", .description = "D", .severity = "Medium", .stepsToReproduce = std::nullopt,
-            .diagnostics = "<details></details>", .secret = IssueReporter::clientKey()};
+    return {.type = "bug",
+            .title = "T",
+            .description = "D",
+            .severity = "Medium",
+            .stepsToReproduce = std::nullopt,
+            .diagnostics = "<details></details>",
+            .secret = IssueReporter::clientKey()};
 }
 
 }  // namespace
@@ -58,8 +64,9 @@ private slots:
         const auto requests = endpoint.requestsTo("/report");
         QCOMPARE(requests.size(), std::size_t{1});
         QCOMPARE(requests[0].header("Content-Type"), std::optional<std::string>("application/json"));
-        QCOMPARE(requests[0].body, std::string(R"({"type":"bug","title":"T","description":"D","severity":"Medium",)"
-                                               R"("diagnostics":"<details></details>","secret":"corvidash-ledger-v7"})"));
+        QCOMPARE(requests[0].body,
+                 std::string(R"({"type":"bug","title":"T","description":"D","severity":"Medium",)"
+                             R"("diagnostics":"<details></details>","secret":"corvidash-ledger-v7"})"));
     }
 
     void statusRule_data() {
@@ -88,19 +95,25 @@ private slots:
 
     void refusesAnAddressThatIsNotWeb() {
         CurlTransport transport;
-        QVERIFY_THROWS_EXCEPTION(IssueReporter::ReportError, IssueReporter::submit(bugReport(), transport, "file:///etc"));
+        QVERIFY_THROWS_EXCEPTION(IssueReporter::ReportError,
+                                 IssueReporter::submit(bugReport(), transport, "file:///etc"));
     }
 
     void redactsSecretsAndPaths_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("user path") << "[E] failed /Users/someone/Media/a.mkv" << "[E] failed <path>";
-        QTest::newRow("bracketed path") << "[W] [/home/x/y] gone" << "[W] [<path>] gone";
-        QTest::newRow("any absolute path") << "[E] open /private/var/db x" << "[E] open <path> x";
+        QTest::newRow("user path") << "[E] failed /Users/someone/Media/a.mkv"
+                                   << "[E] failed <path>";
+        QTest::newRow("bracketed path") << "[W] [/home/x/y] gone"
+                                        << "[W] [<path>] gone";
+        QTest::newRow("any absolute path") << "[E] open /private/var/db x"
+                                           << "[E] open <path> x";
         QTest::newRow("token query") << "[E] GET http://10.0.0.2:32400/x?X-Plex-Token=abc123&y=1"
                                      << "[E] GET http://10.0.0.2:32400/x?X-Plex-Token=<redacted>&y=1";
-        QTest::newRow("bearer") << "[W] Authorization: Bearer sk-ant-123" << "[W] Authorization: Bearer <redacted>";
-        QTest::newRow("api key") << "[E] api_key=sk-999 rejected" << "[E] api_key=<redacted> rejected";
+        QTest::newRow("bearer") << "[W] Authorization: Bearer sk-ant-123"
+                                << "[W] Authorization: Bearer <redacted>";
+        QTest::newRow("api key") << "[E] api_key=sk-999 rejected"
+                                 << "[E] api_key=<redacted> rejected";
     }
 
     void redactsSecretsAndPaths() {
@@ -127,8 +140,11 @@ private slots:
         FakeReportEndpoint endpoint(500);
         const testing::ScopedEnvironmentVariable address("KORVESSA_REPORT_URL", endpoint.baseURL());
         const testing::TemporaryDirectory folder;
-        AppState state(AppStateSettings{.databaseFile = folder.path() / "tempiro.db", .configFile = folder.path() / "config.json",
-                                        .clientSettings = {}, .transport = std::make_shared<CurlTransport>(), .listLibraries = {}});
+        AppState state(AppStateSettings{.databaseFile = folder.path() / "tempiro.db",
+                                        .configFile = folder.path() / "config.json",
+                                        .clientSettings = {},
+                                        .transport = std::make_shared<CurlTransport>(),
+                                        .listLibraries = {}});
         IssueReportDialog dialog(state, IssueReportType::enhancement);
         QPushButton* submit = nullptr;
         for (auto* button : dialog.findChildren<QPushButton*>()) {
@@ -145,7 +161,8 @@ private slots:
         QTRY_VERIFY(submit->isEnabled());  // the failure leaves the form ready to send again
         const auto labels = dialog.findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
-            return label->text() == QStringLiteral("Failed to submit: Server returned status 500. Please try again later.");
+            return label->text() ==
+                   QStringLiteral("Failed to submit: Server returned status 500. Please try again later.");
         }));
         QCOMPARE(dialog.payload().title, std::string("Dark mode"));
         QVERIFY(!dialog.payload().severity.has_value());
@@ -160,16 +177,22 @@ private slots:
     }
 
     void markdownBlock() {
-        AppDiagnostics diagnostics{.appVersion = "1.2.0", .buildNumber = "7", .macOSVersion = "Linux 6.1", .architecture = "x86_64",
-                                   .serverCount = 2, .libraryTypes = {"movie", "movie", "show"},
-                                   .tempiroHelperInstalled = false, .recentErrors = {}};
+        AppDiagnostics diagnostics{.appVersion = "1.2.0",
+                                   .buildNumber = "7",
+                                   .macOSVersion = "Linux 6.1",
+                                   .architecture = "x86_64",
+                                   .serverCount = 2,
+                                   .libraryTypes = {"movie", "movie", "show"},
+                                   .tempiroHelperInstalled = false,
+                                   .recentErrors = {}};
         QCOMPARE(diagnostics.markdown(), std::string("<details>\n<summary>Diagnostics</summary>\n\n"
                                                      "- **App Version:** 1.2.0 (7)\n- **macOS:** Linux 6.1\n"
                                                      "- **Architecture:** x86_64\n- **Servers:** 2\n"
                                                      "- **Library Types:** movie, movie, show\n"
                                                      "- **Tempiro Helper:** Not installed\n</details>"));
         diagnostics.recentErrors = {"[E] x"};
-        QVERIFY(diagnostics.markdown().ends_with("Not installed\n\n**Recent Errors/Warnings:**\n```\n[E] x\n```\n</details>"));
+        QVERIFY(diagnostics.markdown().ends_with(
+            "Not installed\n\n**Recent Errors/Warnings:**\n```\n[E] x\n```\n</details>"));
     }
 };
 

@@ -73,12 +73,14 @@ private slots:
         window.openGuideForSelection();
         QVERIFY(shell.state.pendingGuideAnchor().isEmpty());  // the guide window took it
         const auto guides = QApplication::topLevelWidgets();
-        const auto found = std::find_if(guides.begin(), guides.end(),
-                                        [](QWidget* widget) { return qobject_cast<UserGuideWindow*>(widget) != nullptr; });
+        const auto found = std::find_if(guides.begin(), guides.end(), [](QWidget* widget) {
+            return qobject_cast<UserGuideWindow*>(widget) != nullptr;
+        });
         QVERIFY(found != guides.end());
         auto* guide = qobject_cast<UserGuideWindow*>(*found);
         QCOMPARE(guide->windowTitle(), QStringLiteral("GUI Users Guide"));
-        QVERIFY2(guide->browser()->toPlainText().contains(QStringLiteral("Brisvane")), qPrintable(guide->browser()->toPlainText().left(200)));
+        QVERIFY2(guide->browser()->toPlainText().contains(QStringLiteral("Brisvane")),
+                 qPrintable(guide->browser()->toPlainText().left(200)));
         guide->close();
     }
 
@@ -87,12 +89,26 @@ private slots:
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QString>("anchor");
         QTest::addColumn<QString>("title");
-        QTest::newRow("anchor") << "Korvessa-GUI-Users-Guide#path-mappings" << "Korvessa-GUI-Users-Guide" << "path-mappings"
+        QTest::newRow("anchor") << "Korvessa-GUI-Users-Guide#path-mappings"
+                                << "Korvessa-GUI-Users-Guide"
+                                << "path-mappings"
                                 << "GUI Users Guide";
-        QTest::newRow("empty anchor") << "Korvessa-GUI-Users-Guide#" << "Korvessa-GUI-Users-Guide" << "" << "GUI Users Guide";
-        QTest::newRow("cli") << "Korvessa-CLI-Users-Guide" << "Korvessa-CLI-Users-Guide" << "" << "CLI Users Guide";
-        QTest::newRow("other") << "Release-Notes-2" << "Release-Notes-2" << "" << "Release Notes 2";
-        QTest::newRow("none") << "" << "Korvessa-GUI-Users-Guide" << "" << "GUI Users Guide";
+        QTest::newRow("empty anchor") << "Korvessa-GUI-Users-Guide#"
+                                      << "Korvessa-GUI-Users-Guide"
+                                      << ""
+                                      << "GUI Users Guide";
+        QTest::newRow("cli") << "Korvessa-CLI-Users-Guide"
+                             << "Korvessa-CLI-Users-Guide"
+                             << ""
+                             << "CLI Users Guide";
+        QTest::newRow("other") << "Release-Notes-2"
+                               << "Release-Notes-2"
+                               << ""
+                               << "Release Notes 2";
+        QTest::newRow("none") << ""
+                              << "Korvessa-GUI-Users-Guide"
+                              << ""
+                              << "GUI Users Guide";
     }
 
     void guideTargets() {
@@ -125,8 +141,11 @@ private slots:
         testing::FakeMediaServer server;
         account.addServer(server, "Alpha");
         testing::TemporaryDirectory folder;
-        AppStateSettings settings{.databaseFile = folder.path() / "tempiro.db", .configFile = folder.path() / "config.json",
-                                  .clientSettings = {}, .transport = std::make_shared<CurlTransport>(), .listLibraries = {}};
+        AppStateSettings settings{.databaseFile = folder.path() / "tempiro.db",
+                                  .configFile = folder.path() / "config.json",
+                                  .clientSettings = {},
+                                  .transport = std::make_shared<CurlTransport>(),
+                                  .listLibraries = {}};
         settings.clientSettings.addresses = account.addresses();
         AppState state(std::move(settings));
         OnboardingDialog onboarding(state, {});
@@ -151,8 +170,11 @@ private slots:
     void onboardingWithoutConfigurationShowsTheError() {
         testing::TemporaryDirectory folder;
         std::filesystem::create_directories(folder.path() / "config.json");  // unreadable: no configuration
-        AppState state(AppStateSettings{.databaseFile = folder.path() / "tempiro.db", .configFile = folder.path() / "config.json",
-                                        .clientSettings = {}, .transport = std::make_shared<CurlTransport>(), .listLibraries = {}});
+        AppState state(AppStateSettings{.databaseFile = folder.path() / "tempiro.db",
+                                        .configFile = folder.path() / "config.json",
+                                        .clientSettings = {},
+                                        .transport = std::make_shared<CurlTransport>(),
+                                        .listLibraries = {}});
         QVERIFY(!state.configuration());
         OnboardingDialog onboarding(state, {});
         onboarding.setToken(QStringLiteral("abc"));

@@ -29,11 +29,14 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString all = "brisvane tempiro quillory sentrel dossaro pictorn lexivo";
         QTest::newRow("nothing stored") << "" << all;
-        QTest::newRow("partial order") << R"(["lexivo","brisvane"])" << "lexivo brisvane tempiro quillory sentrel dossaro pictorn";
-        QTest::newRow("unknown name dropped") << R"(["nope","sentrel"])" << "sentrel brisvane tempiro quillory dossaro pictorn lexivo";
+        QTest::newRow("partial order") << R"(["lexivo","brisvane"])"
+                                       << "lexivo brisvane tempiro quillory sentrel dossaro pictorn";
+        QTest::newRow("unknown name dropped") << R"(["nope","sentrel"])"
+                                              << "sentrel brisvane tempiro quillory dossaro pictorn lexivo";
         QTest::newRow("a number spoils the array") << R"(["lexivo",3])" << all;
         QTest::newRow("not an array") << R"("lexivo")" << all;
-        QTest::newRow("repeats dropped") << R"(["pictorn","pictorn"])" << "pictorn brisvane tempiro quillory sentrel dossaro lexivo";
+        QTest::newRow("repeats dropped") << R"(["pictorn","pictorn"])"
+                                         << "pictorn brisvane tempiro quillory sentrel dossaro lexivo";
     }
 
     void loadsStoredOrder() {
@@ -41,7 +44,8 @@ private slots:
         QFETCH(QString, expected);
         const testing::TemporaryDirectory folder;
         UserDefaults defaults(folder.path() / "defaults.json");
-        if (!stored.isEmpty()) defaults.setObject(SidebarAddOnOrder::kDefaultsKey, nlohmann::json::parse(stored.toStdString()));
+        if (!stored.isEmpty())
+            defaults.setObject(SidebarAddOnOrder::kDefaultsKey, nlohmann::json::parse(stored.toStdString()));
         const SidebarAddOnOrder order(defaults);
         QCOMPARE(QString::fromStdString(nlohmann::json(raws(order.order())).dump()),
                  QString::fromStdString(nlohmann::json(raws(SidebarAddOnOrder(defaults).order())).dump()));
@@ -56,12 +60,14 @@ private slots:
         SidebarAddOnOrder order(defaults);
 
         QVERIFY(order.handleDrop({"brisvane"}, SidebarAddOn::sentrel));
-        const std::vector<std::string> afterFirst{"tempiro", "quillory", "sentrel", "brisvane", "dossaro", "pictorn", "lexivo"};
+        const std::vector<std::string> afterFirst{"tempiro", "quillory", "sentrel", "brisvane",
+                                                  "dossaro", "pictorn",  "lexivo"};
         QCOMPARE(raws(order.order()), afterFirst);
         QCOMPARE(raws(SidebarAddOnOrder(defaults).order()), afterFirst);
 
         QVERIFY(order.handleDrop({"sentrel", "lexivo"}, SidebarAddOn::tempiro));
-        const std::vector<std::string> afterSecond{"sentrel", "tempiro", "quillory", "brisvane", "dossaro", "pictorn", "lexivo"};
+        const std::vector<std::string> afterSecond{"sentrel", "tempiro", "quillory", "brisvane",
+                                                   "dossaro", "pictorn", "lexivo"};
         QCOMPARE(raws(order.order()), afterSecond);
         QCOMPARE(raws(SidebarAddOnOrder(defaults).order()), afterSecond);
     }
