@@ -108,6 +108,12 @@ MainWindow::MainWindow(AppState& appState, QWidget* parent)
     QTimer::singleShot(0, this, &MainWindow::presentSheets);
 }
 
+// The guide window is a top-level window of its own and reads the application state, so it
+// goes with the main window.
+MainWindow::~MainWindow() {
+    delete guideWindow_.data();
+}
+
 void MainWindow::buildMenus() {
     auto* application = menuBar()->addMenu(QStringLiteral("Korvessa"));
     application->addAction(tr("About Korvessa"), this, [this] { appState_.setShowAbout(true); });
@@ -228,6 +234,7 @@ void MainWindow::openGuide(const QString& value) {
     if (guideWindow_) guideWindow_->close();
     guideWindow_ = new UserGuideWindow(appState_, value);
     guideWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    guideWindow_->setAttribute(Qt::WA_QuitOnClose, false);
     guideWindow_->show();
 }
 

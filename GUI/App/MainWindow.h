@@ -25,6 +25,11 @@ class MainWindow : public QMainWindow {
 
 public:
     explicit MainWindow(AppState& appState, QWidget* parent = nullptr);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    MainWindow(MainWindow&&) = delete;
+    MainWindow& operator=(MainWindow&&) = delete;
 
     [[nodiscard]] std::optional<NavigationSection> selectedSection() const noexcept { return selectedSection_; }
     void selectSection(std::optional<NavigationSection> section);

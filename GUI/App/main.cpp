@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
         const auto message = QStringLiteral("Korvessa cannot start: the scheduler database could not be opened.\n\n%1")
                                  .arg(QString::fromStdString(error.message()));
         std::cerr << message.toStdString() << std::endl;
-        QMessageBox::critical(nullptr, QStringLiteral("Korvessa"), message);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QMessageBox::critical(nullptr, QStringLiteral("Korvessa"), message);
+        }
         return 1;
     }
 

@@ -4,6 +4,7 @@
 #include "Foundation/KeychainManager.h"
 #include "Foundation/TempiroStoreError.h"
 #include "GuiTestRegistry.h"
+#include "Support/ChildProcess.h"
 #include "Support/FakeAccountService.h"
 #include "Support/FakeMediaServer.h"
 #include "Support/TemporaryDirectory.h"
@@ -72,6 +73,22 @@ private slots:
         const testing::TemporaryDirectory folder;
         std::filesystem::create_directories(folder.path() / "tempiro.db");
         QVERIFY_THROWS_EXCEPTION(TempiroStoreError, AppState(settingsIn(folder, nullptr)));
+    }
+
+    void programStopsWithAMessageWhenTheStoreCannotOpen() {
+        const testing::TemporaryDirectory home;
+        const auto data = home.path() / "data";
+        std::filesystem::create_directories(data / "Korvessa" / "korvesa" / "tempiro.db");
+        const auto result =
+            testing::runChildProcess({KORVESSA_APP_PROGRAM}, {{"HOME", home.path().string()},
+                                                              {"XDG_DATA_HOME", data.string()},
+                                                              {"XDG_CONFIG_HOME", (home.path() / "config").string()},
+                                                              {"XDG_STATE_HOME", (home.path() / "state").string()},
+                                                              {"QT_QPA_PLATFORM", "offscreen"}});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.output.find("Korvessa cannot start: the scheduler database could not be opened.") !=
+                     std::string::npos,
+                 result.output.c_str());
     }
 
     void firstStartWithoutTokenAsksForOnboarding() {
