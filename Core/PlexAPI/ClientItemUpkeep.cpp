@@ -1,3 +1,4 @@
+#include "Foundation/UnicodeText.h"
 #include "PlexAPI/Client.h"
 #include "PlexAPI/ClientFrame.h"
 
@@ -10,8 +11,8 @@ void Client::updateSummary(const PlexResource& server, const std::string& rating
     std::vector<QueryItem> query{{"summary.value", summary}};
     if (locked) query.push_back({"summary.locked", *locked});
     const std::string url = serverAddress(connectionURI(server), "/library/metadata/" + serverSegment(ratingKey), query);
-    // Whatever the status: this write is the fallback of a larger edit that judges the outcome.
-    if (!isHTTPAnswer(send(makeRequest("PUT", url, frameHeaders(tokenFor(server)))))) throw APIError::invalidResponse();
+    // A refused summary is a failed edit: the long metadata edit relies on this answer.
+    requireStatus(send(makeRequest("PUT", url, frameHeaders(tokenFor(server)))), {200});
 }
 
 void Client::refreshMetadata(const PlexResource& server, const std::string& ratingKey) const {
@@ -37,6 +38,20 @@ int Client::putItemPreferences(const std::string& uri, const std::string& rating
     const HttpResponse response = sendPassingTransportErrors(makeRequest("PUT", url, frameHeaders(token)));
     if (!isHTTPAnswer(response)) throw APIError::invalidResponse();
     return response.status;
+}
+
+void Client::uploadImage(const PlexResource& server, const std::string& ratingKey, const std::string& element,
+                         const std::string& data, const std::string& filename) const {
+    const std::string path = "/library/metadata/" + serverSegment(ratingKey) + "/" + serverSegment(element);
+    const std::string url = serverAddress(connectionURI(server), path);
+    // The server takes the type from the header alone; only the name's extension is looked at.
+    const std::string contentType = UnicodeText::lowercased(filename).ends_with(".png") ? "image/png" : "image/jpeg";
+    const HttpHeaders headers{{"X-Plex-Token", tokenFor(server)},
+                              {"Content-Type", contentType},
+                              {"X-Plex-Client-Identifier", std::string(kClientIdentifier)},
+                              {"X-Plex-Product", std::string(kProduct)},
+                              {"X-Plex-Version", std::string(kVersion)}};
+    requireStatus(send(makeRequest("POST", url, headers, data)), {200});
 }
 
 }  // namespace korvessa::PlexAPI

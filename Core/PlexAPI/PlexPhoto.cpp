@@ -46,7 +46,7 @@ std::vector<std::string> PlexPhoto::autoTagNames() const {
 
 bool PlexPhoto::hasCustomMetadata() const {
     if (const std::vector<std::string> paths = filePaths(); !paths.empty()) {
-        const std::string first = paths.front();
+        const std::string& first = paths.front();
         const std::string fileName = first.substr(first.rfind('/') + 1);
         if (std::filesystem::path(fileName).stem().string() != title) return true;
     }

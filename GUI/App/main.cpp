@@ -1,15 +1,35 @@
+#include "App/AppState.h"
 #include "App/MainWindow.h"
 
 #include "Foundation/AppVersion.h"
+#include "Foundation/TempiroStoreError.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <iostream>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvessa"));
     QApplication::setApplicationVersion(QString::fromLatin1(korvessa::kAppShortVersion));
 
-    korvessa::gui::MainWindow window;
+    std::unique_ptr<korvessa::gui::AppState> appState;
+    try {
+        appState = std::make_unique<korvessa::gui::AppState>();
+    } catch (const korvessa::KorvessaError& error) {
+        // Without the scheduler store the application cannot run: say why and stop.
+        const auto message = QStringLiteral("Korvessa cannot start: the scheduler database could not be opened.\n\n%1")
+                                 .arg(QString::fromStdString(error.message()));
+        std::cerr << message.toStdString() << std::endl;
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QMessageBox::critical(nullptr, QStringLiteral("Korvessa"), message);
+        }
+        return 1;
+    }
+
+    korvessa::gui::MainWindow window(*appState);
     window.show();
     return QApplication::exec();
 }

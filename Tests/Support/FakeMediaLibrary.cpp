@@ -26,6 +26,8 @@ FakeMediaLibrary FakeMediaLibrary::demo() {
          sectionPreferences("show")},
         {"3", "Music", "artist", "tv.plex.agents.music", "Plex Music", "en-US", {"/media/music", "/archive/music"},
          sectionPreferences("artist")},
+        {"4", "Photos", "photo", "com.plexapp.agents.none", "Plex Photo Scanner", "xn", {"/media/photos"},
+         sectionPreferences("photo")},
     };
     library.serverPreferences = {{"ButlerStartHour", "2"}, {"ButlerEndHour", "5"}, {"FriendlyName", "Den"}};
     for (const char* id : {"ButlerTaskBackupDatabase", "ButlerTaskCleanOldBundles", "ButlerTaskCleanOldCacheFiles",
@@ -38,7 +40,7 @@ FakeMediaLibrary FakeMediaLibrary::demo() {
         {"CleanOldBundles", 7, true, false},  {"RefreshLibraries", 1, true, true},
         {"DeepMediaAnalysis", 1, false, true}, {"GenerateChapterThumbs", 1, true, true},
     };
-    library.collectionItems = {{"500", {"101", "102"}}};
+    library.items = FakeMediaItems::demo();
     return library;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Support/FakeMediaItems.h"
+#include "Support/FakeSetting.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -7,15 +10,6 @@
 #include <vector>
 
 namespace korvessa::testing {
-
-// One preference of a library section, as the server lists it.
-struct FakeSetting {
-    std::string id{};
-    std::string label{};
-    std::string type{};  // "bool", "int", "text"
-    std::string defaultValue{};
-    std::string value{};
-};
 
 struct FakeLibrarySection {
     std::string key{};
@@ -52,11 +46,13 @@ struct FakeMediaLibrary {
     std::vector<std::string> upkeepLog{};
     // Per acting token, per rating key.
     std::map<std::string, std::map<std::string, FakeWatchState>> watchState{};
-    std::map<std::string, std::string> summaries{};  // rating key to summary
-    std::map<std::string, std::map<std::string, std::string>> itemPreferences{};  // rating key to id to value
-    std::map<std::string, std::vector<std::string>> collectionItems{};  // collection key to item keys in order
+    // The sections' items, collections and playlists.
+    FakeMediaItems items{};
+    // Older servers leave "totalSize" out of paged listings.
+    bool reportsTotalSize = true;
 
-    // A small library: films, shows and music sections, the butler's tasks, a two-item collection.
+    // A small library: films, shows, music and photo sections with their items, collections and
+    // playlists, and the butler's tasks.
     [[nodiscard]] static FakeMediaLibrary demo();
 
     [[nodiscard]] FakeLibrarySection* section(const std::string& key);

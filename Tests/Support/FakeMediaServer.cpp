@@ -238,36 +238,7 @@ void FakeMediaServer::registerRoutes() {
     watchState("/:/scrobble", false);
     watchState("/:/progress", true);
 
-    // Item upkeep.
-    serve("PUT", "/library/metadata/([^/]+)", [](const auto& request, const auto& captures, auto& library,
-                                                  httplib::Response& response) {
-        if (const auto summary = request.queryValue("summary.value")) library.summaries[captures[0]] = *summary;
-        answerStatus(response, 200);
-    });
-    serve("PUT", "/library/metadata/([^/]+)/refresh",
-          [](const auto&, const auto& captures, auto& library, httplib::Response& response) {
-              library.upkeepLog.push_back("refreshMetadata " + captures[0]);
-              answerStatus(response, 200);
-          });
-    serve("PUT", "/library/metadata/([^/]+)/prefs",
-          [](const auto& request, const auto& captures, auto& library, httplib::Response& response) {
-              for (const auto& [id, value] : request.queryItems) library.itemPreferences[captures[0]][id] = value;
-              answerStatus(response, 200);
-          });
-    serve("PUT", "/library/collections/([^/]+)/items/([^/]+)/move",
-          [](const auto& request, const auto& captures, auto& library, httplib::Response& response) {
-              const auto collection = library.collectionItems.find(captures[0]);
-              if (collection == library.collectionItems.end()) return answerStatus(response, 404);
-              std::vector<std::string>& items = collection->second;
-              const std::optional<std::string> after = request.queryValue("after");
-              if (std::find(items.begin(), items.end(), captures[1]) == items.end() ||
-                  (after && (*after == captures[1] || std::find(items.begin(), items.end(), *after) == items.end())))
-                  return answerStatus(response, 404);
-              items.erase(std::find(items.begin(), items.end(), captures[1]));
-              const auto position = after ? std::next(std::find(items.begin(), items.end(), *after)) : items.begin();
-              items.insert(position, captures[1]);
-              answerStatus(response, 200);
-          });
+    registerItemRoutes();
 }
 
 }  // namespace korvessa::testing

@@ -11,9 +11,9 @@
 namespace korvessa::testing {
 
 // A media server on loopback. It answers with the server's JSON shapes from its library
-// (FakeMediaLibrary), keeps every edit for the next read, and refuses a request whose
-// "X-Plex-Token" (header, or query item) it does not accept with 401. "/identity" needs no
-// token, as on the real server.
+// (FakeMediaLibrary, its items in FakeMediaItems), keeps every edit for the next read, and
+// refuses a request whose "X-Plex-Token" (header, or query item) it does not accept with 401.
+// "/identity" needs no token, as on the real server.
 class FakeMediaServer : public FakeHttpServer {
 public:
     // `token` is the owner's access token for this server; `port` 0 picks a free one.
@@ -44,6 +44,8 @@ private:
     // A route that checks the token, then runs `handler` on the library under the lock.
     void serve(std::string method, const std::string& pathPattern, LibraryHandler handler);
     void registerRoutes();
+    // The sections' items, collections and playlists (FakeMediaServerItemRoutes.cpp).
+    void registerItemRoutes();
 
     const std::string token_;
     const std::string machineIdentifier_;

@@ -7,17 +7,24 @@ using PlexAPI::APIError;
 
 using ItemUpkeepTest = ClientTest;
 
-TEST_F(ItemUpkeepTest, WritesASummaryWhateverTheAnswer) {
+TEST_F(ItemUpkeepTest, WritesASummaryAndRefusesEveryOtherStatusThan200) {
     client.updateSummary(server(), "101", "Cats & dogs = friends", "1");
     const RecordedRequest request = onlyRequest(media);
     EXPECT_EQ(request.method, "PUT");
     EXPECT_EQ(request.target, "/library/metadata/101?summary.value=Cats%20%26%20dogs%20%3D%20friends&summary.locked=1");
     EXPECT_EQ(clientHeaders(request), frameHeaders("server-token"));
-    EXPECT_EQ(media.library().summaries.at("101"), "Cats & dogs = friends");
+    EXPECT_EQ(media.library().items.find("101")->texts.at("summary"), "Cats & dogs = friends");
+    EXPECT_TRUE(media.library().items.find("101")->lockedFields.contains("summary"));
 
-    media.failPath("/library/metadata/101", FakeFailure::withStatus(500));
-    client.updateSummary(server(), "101", "", std::nullopt);
+    // A refused summary is a failed write, not a success.
+    for (const int status : {400, 414, 500}) {
+        media.failPath("/library/metadata/101", FakeFailure::withStatus(status));
+        const auto refused = apiErrorOf([&] { client.updateSummary(server(), "101", "", std::nullopt); });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message(), "HTTP error: " + std::to_string(status));
+    }
     EXPECT_EQ(media.requests().back().target, "/library/metadata/101?summary.value=");
+    EXPECT_EQ(media.library().items.find("101")->texts.at("summary"), "Cats & dogs = friends");
     EXPECT_EQ(apiErrorOf([&] { client.updateSummary(unreachableServer(), "1", "", std::nullopt); })->errorCase(),
               APIError::Case::networkError);
 }
@@ -34,10 +41,10 @@ TEST_F(ItemUpkeepTest, RefreshesAnItemsMetadata) {
 TEST_F(ItemUpkeepTest, MovesACollectionItem) {
     client.moveCollectionItem(server(), "500", "102", std::nullopt);
     EXPECT_EQ(onlyRequest(media).target, "/library/collections/500/items/102/move");
-    EXPECT_EQ(media.library().collectionItems.at("500"), (std::vector<std::string>{"102", "101"}));
+    EXPECT_EQ(media.library().items.find("500")->members, (std::vector<std::string>{"102", "101"}));
     client.moveCollectionItem(server(), "500", "102", "101");
     EXPECT_EQ(media.requests().back().target, "/library/collections/500/items/102/move?after=101");
-    EXPECT_EQ(media.library().collectionItems.at("500"), (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(media.library().items.find("500")->members, (std::vector<std::string>{"101", "102"}));
 
     const auto refused = apiErrorOf([&] { client.moveCollectionItem(server(), "500", "999", std::nullopt); });
     EXPECT_EQ(refused->message(), "Invalid response from Plex server");
@@ -45,24 +52,55 @@ TEST_F(ItemUpkeepTest, MovesACollectionItem) {
 }
 
 TEST_F(ItemUpkeepTest, PutsItemPreferencesAndReportsTheStatus) {
-    EXPECT_EQ(client.putItemPreferences(media.baseURL(), "123", {{"A", "0"}, {"b c", "-1"}}, "server-token"), 200);
+    EXPECT_EQ(client.putItemPreferences(media.baseURL(), "101", {{"languageOverride", "de fr"}, {"useOriginalTitle", "1"}},
+                                        "server-token"),
+              200);
     const RecordedRequest request = onlyRequest(media);
     EXPECT_EQ(request.method, "PUT");
-    EXPECT_EQ(request.target, "/library/metadata/123/prefs?A=0&b%20c=-1");
+    EXPECT_EQ(request.target, "/library/metadata/101/prefs?languageOverride=de%20fr&useOriginalTitle=1");
     EXPECT_EQ(request.body, "");
     EXPECT_EQ(clientHeaders(request), frameHeaders("server-token"));
-    EXPECT_EQ(media.library().itemPreferences.at("123").at("b c"), "-1");
+    EXPECT_EQ(media.library().items.find("101")->preferences.at(0).value, "de fr");
 
     for (const int status : {400, 500}) {
-        media.failPath("/library/metadata/123/prefs", FakeFailure::withStatus(status));
-        EXPECT_EQ(client.putItemPreferences(media.baseURL(), "123", {{"A", "1"}}, "server-token"), status);
+        media.failPath("/library/metadata/101/prefs", FakeFailure::withStatus(status));
+        EXPECT_EQ(client.putItemPreferences(media.baseURL(), "101", {{"useOriginalTitle", "0"}}, "server-token"),
+                  status);
     }
     media.clearFailures();
-    EXPECT_EQ(client.putItemPreferences(media.baseURL(), "123", {{"A", "1"}}, "wrong"), 401);
+    EXPECT_EQ(client.putItemPreferences(media.baseURL(), "101", {{"useOriginalTitle", "0"}}, "wrong"), 401);
     const std::string closed = "http://127.0.0.1:" + std::to_string(closedPort());
     EXPECT_THROW((void)client.putItemPreferences(closed, "1", {{"A", "1"}}, "t"), TransportError);
     EXPECT_EQ(apiErrorOf([&] { (void)client.putItemPreferences("not an address", "1", {}, "t"); })->errorCase(),
               APIError::Case::serverConnectionFailed);
+}
+
+TEST_F(ItemUpkeepTest, UploadsImageBytesAsTheyAre) {
+    const std::string png("\x89PNG\r\n\x1a\n\0data", 13);
+    client.uploadImage(server(), "101", "posters", png, "Poster.PNG");
+    const RecordedRequest request = onlyRequest(media);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/library/metadata/101/posters");
+    EXPECT_EQ(request.body, png);
+    EXPECT_EQ(clientHeaders(request), (HttpFields{{"X-Plex-Token", "server-token"},
+                                                  {"Content-Type", "image/png"},
+                                                  {"X-Plex-Client-Identifier", "Korvessa"},
+                                                  {"X-Plex-Product", "Korvessa"},
+                                                  {"X-Plex-Version", "1.0.0"}}));
+    EXPECT_EQ(media.library().items.find("101")->images.at("posters"), png);
+
+    for (const std::string name : {"art.jpeg", "art.webp", "art", "art.png.jpg"}) {
+        client.uploadImage(server(), "101", "arts", "jpeg bytes", name);
+        EXPECT_EQ(media.requests().back().header("Content-Type"), "image/jpeg") << name;
+    }
+    // An empty image is still sent; this server refuses it.
+    EXPECT_EQ(apiErrorOf([&] { client.uploadImage(server(), "101", "arts", "", "a.jpg"); })->message(),
+              "HTTP error: 400");
+    EXPECT_EQ(media.requests().back().body, "");
+    EXPECT_EQ(apiErrorOf([&] { client.uploadImage(server(), "999", "posters", "x", "a.jpg"); })->message(),
+              "HTTP error: 404");
+    EXPECT_EQ(apiErrorOf([&] { client.uploadImage(unreachableServer(), "1", "posters", "x", "a.jpg"); })->errorCase(),
+              APIError::Case::networkError);
 }
 
 }  // namespace
