@@ -38,8 +38,7 @@ std::vector<std::string> distinctSortedLanguages(const std::vector<Stream>& stre
     }
     // Byte order of UTF-8 is code point order.
     std::ranges::sort(languages);
-    const auto duplicates = std::ranges::unique(languages);
-    languages.erase(duplicates.begin(), duplicates.end());
+    languages.erase(std::unique(languages.begin(), languages.end()), languages.end());
     return languages;
 }
 

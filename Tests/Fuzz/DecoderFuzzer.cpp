@@ -74,10 +74,13 @@ void readLenientValues(std::string_view body) {
 
 }  // namespace
 
+// The library and item answers (ItemAnswerReaders.cpp), selector bytes 14 to 27.
+void readItemAnswer(unsigned selector, std::string_view input);
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 14) {
+    switch (data[0] % 28) {
         case 0: readResources(input); break;
         case 1: (void)decoded<PlexAPI::PlexUser>(input); break;
         case 2: (void)decoded<PlexAPI::PlexError>(input); break;
@@ -92,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 11: (void)PlexAPI::PlexServerVersion::parse(input); break;
         case 12: readLenientValues(input); break;
         case 13: readAddress(input); break;
+        default: readItemAnswer(data[0] % 28 - 14, input); break;
     }
     return 0;
 }

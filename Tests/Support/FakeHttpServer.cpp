@@ -241,7 +241,7 @@ FakeFailure FakeFailure::slowAnswer(std::chrono::milliseconds delay) {
     return failure;
 }
 
-FakeHttpServer::FakeHttpServer() : server_(std::make_unique<RecordingServer>()) {
+FakeHttpServer::FakeHttpServer(int port) : server_(std::make_unique<RecordingServer>()) {
     server_->set_keep_alive_max_count(100);
     server_->set_tcp_nodelay(true);  // no 40 ms pauses between small writes and delayed ACKs
     const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
@@ -254,7 +254,7 @@ FakeHttpServer::FakeHttpServer() : server_(std::make_unique<RecordingServer>()) 
     server_->Delete(".*", answer);
     server_->Options(".*", answer);
 
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (port_ < 0) throw std::runtime_error("the fake HTTP server cannot listen on 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only works on a running server; wait until the accept loop has begun.

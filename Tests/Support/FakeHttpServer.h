@@ -71,7 +71,8 @@ struct FakeFailure {
 // a half-destroyed object.
 class FakeHttpServer {
 public:
-    FakeHttpServer();
+    // `port` 0 takes a free port; another value that port (fails when it is taken).
+    explicit FakeHttpServer(int port = 0);
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;
     FakeHttpServer(FakeHttpServer&&) = delete;
