@@ -1,9 +1,9 @@
 #include "Services/BookmarkManager.h"
 
 #include "Foundation/Base64.h"
+#include "GuiTestRegistry.h"
 #include "Support/StandardOutputCapture.h"
 #include "Support/TemporaryDirectory.h"
-#include "Support/TestHome.h"
 
 #include <QtTest>
 
@@ -85,11 +85,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    const korvessa::testing::TestHome home;
-    QCoreApplication application(argc, argv);
-    BookmarkManagerTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVESSA_GUI_TEST(BookmarkManagerTest);
 
 #include "BookmarkManagerTest.moc"
