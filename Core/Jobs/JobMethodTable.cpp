@@ -1,10 +1,14 @@
 #include "Jobs/JobMethodTable.h"
 
+#include "Jobs/Export/LibraryExportJob.h"
+
 namespace korvessa {
 
 const JobMethodTable& JobMethodTable::standard() {
     // Each job family adds one entry per job type it serves (type and method) to this list.
-    static const JobMethodTable table{};
+    static const JobMethodTable table{
+        {JobType::exportLibrary, runExportLibrary},
+    };
     return table;
 }
 

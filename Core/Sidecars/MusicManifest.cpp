@@ -13,6 +13,9 @@
 
 #include <chrono>
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace korvessa {
 
 namespace fs = std::filesystem;
@@ -34,6 +37,50 @@ void MusicManifest::addTrack(const TrackSidecar& track) {
     tracks_.push_back(
         {*track.centralFileName(), *track.plexGuid, track.title, track.artist, track.album, track.trackNumber});
     trackGuids_.insert(*track.plexGuid);
+}
+
+namespace {
+
+// Earlier entries in their order, replaced or kept, then this run's new GUIDs in its order.
+template <typename Entry, typename Keep>
+std::vector<Entry> mergeManifestEntries(const std::vector<Entry>& earlier, const std::vector<Entry>& current,
+                                        const Keep& keep) {
+    std::unordered_map<std::string, const Entry*> latest;
+    for (const Entry& entry : current) latest.insert_or_assign(entry.plexGuid, &entry);
+    std::vector<Entry> merged;
+    std::unordered_set<std::string> listed;
+    for (const Entry& entry : earlier) {
+        if (listed.contains(entry.plexGuid)) continue;
+        if (const auto found = latest.find(entry.plexGuid); found != latest.end()) {
+            merged.push_back(*found->second);
+        } else if (keep(entry.sidecarFilename)) {
+            merged.push_back(entry);
+        } else {
+            continue;
+        }
+        listed.insert(entry.plexGuid);
+    }
+    for (const Entry& entry : current) {
+        if (listed.insert(entry.plexGuid).second) merged.push_back(*latest.at(entry.plexGuid));
+    }
+    return merged;
+}
+
+}  // namespace
+
+MusicManifest MusicManifest::mergedOver(
+    const MusicManifest& earlier,
+    const std::function<bool(std::string_view kindFolder, const std::string& fileName)>& kept) const {
+    MusicManifest merged = *this;
+    merged.artists_ = mergeManifestEntries(earlier.artists_, artists_,
+                                           [&](const std::string& name) { return kept("artists", name); });
+    merged.albums_ = mergeManifestEntries(earlier.albums_, albums_,
+                                          [&](const std::string& name) { return kept("albums", name); });
+    merged.tracks_ = mergeManifestEntries(earlier.tracks_, tracks_,
+                                          [&](const std::string& name) { return kept("tracks", name); });
+    merged.trackGuids_.clear();
+    for (const TrackEntry& track : merged.tracks_) merged.trackGuids_.insert(track.plexGuid);
+    return merged;
 }
 
 bool MusicManifest::operator==(const MusicManifest& other) const {

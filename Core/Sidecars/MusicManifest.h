@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,14 @@ public:
     void addAlbum(const AlbumSidecar& album, const std::optional<std::string>& artistTitle);
     // Lists the track once per GUID (exact text); not without a GUID.
     void addTrack(const TrackSidecar& track);
+
+    // This run's entries laid over an earlier manifest: an entry of a GUID this run lists takes
+    // this run's values in the earlier place, other earlier entries stay while `kept` (given the
+    // kind folder "artists", "albums" or "tracks" and the file name) says their sidecar is still
+    // there, and no GUID is listed twice in a list. Schema and export time are this run's.
+    [[nodiscard]] MusicManifest mergedOver(
+        const MusicManifest& earlier,
+        const std::function<bool(std::string_view kindFolder, const std::string& fileName)>& kept) const;
 
     bool operator==(const MusicManifest& other) const;
 

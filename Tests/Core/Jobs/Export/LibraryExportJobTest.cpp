@@ -1,0 +1,255 @@
+#include "Jobs/Export/LibraryExportJob.h"
+
+#include "Foundation/CurlTransport.h"
+#include "Jobs/JobCancelledError.h"
+#include "Jobs/JobExecutor.h"
+#include "Scheduler/TempiroStore.h"
+#include "Sidecars/MusicManifest.h"
+#include "Sidecars/Sidecar.h"
+#include "Sidecars/SnapshotStats.h"
+#include "Support/FakeAccountService.h"
+#include "Support/FakeMediaServer.h"
+#include "Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace korvessa {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::FakeMediaItem;
+using testing::FakeMediaLibrary;
+using testing::FakeMediaServer;
+
+class ExportTestContext : public JobExecutorContext {
+public:
+    [[nodiscard]] std::optional<AppConfiguration> configuration() const override { return configuration_; }
+    [[nodiscard]] std::optional<std::string> currentServerName() const override { return "Den"; }
+    [[nodiscard]] TempiroStore* tempiroStore() const override { return store_; }
+
+    std::optional<AppConfiguration> configuration_;
+    TempiroStore* store_ = nullptr;
+};
+
+FakeMediaItem item(std::string key, std::string section, std::string type, std::string title,
+                   std::string parent = {}) {
+    FakeMediaItem made;
+    made.ratingKey = std::move(key);
+    made.sectionKey = std::move(section);
+    made.type = std::move(type);
+    made.title = std::move(title);
+    made.parentKey = std::move(parent);
+    return made;
+}
+
+// The fake media server with one section of each kind under "/srv", mapped to a temporary
+// folder that holds real media files, and the executor that runs export jobs against it.
+class LibraryExportJobTest : public ::testing::Test {
+protected:
+    LibraryExportJobTest() {
+        account.addServer(den, "Den");
+        AppConfiguration configuration;
+        configuration.plexToken = "account-token";
+        configuration.pathMappings = std::vector<AppConfiguration::PathMapping>{{"/srv", media.path().string(), {}}};
+        context.configuration_ = configuration;
+        context.store_ = &store;
+        options.clientSettings = PlexAPI::ClientSettings{account.addresses(), 2000ms};
+        options.transport = std::make_shared<CurlTransport>();
+    }
+
+    static FakeMediaLibrary library() {
+        FakeMediaLibrary library;
+        library.sections = {{"1", "Films", "movie", "", "", "en", {"/srv/films"}, {}},
+                            {"2", "Shows", "show", "", "", "en", {"/srv/shows"}, {}},
+                            {"3", "Music", "artist", "", "", "en", {"/srv/music"}, {}}};
+        return library;
+    }
+
+    // A media item with one file at `serverFile`, made for real below the mapped folder.
+    void addWithFile(FakeMediaItem made, const std::string& serverFile) {
+        const fs::path local = media / serverFile.substr(5);
+        fs::create_directories(local.parent_path());
+        std::ofstream(local) << "media";
+        made.media = {{"1080", "mkv", 1000, {{serverFile, 5, {}}}}};
+        den.mutate([&](FakeMediaLibrary& state) { state.items.add(std::move(made)); });
+    }
+
+    void addMovie(const std::string& key, const std::string& title) {
+        FakeMediaItem movie = item(key, "1", "movie", title);
+        movie.numbers["year"] = 1999;
+        movie.texts["summary"] = "About " + title;
+        addWithFile(std::move(movie), "/srv/films/" + title + "/" + title + ".mkv");
+    }
+
+    std::unique_ptr<Job> runJob(LibraryJobConfiguration configuration) {
+        auto job = std::make_unique<Job>(JobType::exportLibrary, std::move(configuration));
+        JobExecutor executor(*job, context, options);
+        executor.execute();
+        return job;
+    }
+
+    static LibraryJobConfiguration libraries(std::set<std::string> keys, bool dryRun = false) {
+        LibraryJobConfiguration configuration;
+        configuration.serverName = "Den";
+        configuration.selectedLibraryIds = std::move(keys);
+        configuration.dryRun = dryRun;
+        return configuration;
+    }
+
+    [[nodiscard]] fs::path sidecarFolder(const std::string& folder) const {
+        return media / folder / ".korvesa" / "machine-den" / "korvesa";
+    }
+
+    FakeMediaServer den{"den-token", library(), "machine-den"};
+    testing::FakeAccountService account{"account-token", testing::FakeAccountService::demoAccount()};
+    testing::TemporaryDirectory media;
+    testing::TemporaryDirectory data;
+    TempiroStore store{data / "tempiro.db"};
+    ExportTestContext context;
+    JobExecutor::Options options;
+};
+
+TEST_F(LibraryExportJobTest, AMovieLibraryIsSnapshottedThenSkippedThenOverwrittenWithChangeNews) {
+    addMovie("101", "Alpha");
+    addMovie("102", "Beta");
+    den.mutate([](FakeMediaLibrary& state) { state.items.add(item("103", "1", "movie", "No File")); });
+
+    auto dry = runJob(libraries({"1"}, true));
+    EXPECT_EQ(dry->result()->summary, "[DRY RUN] Would create snapshots for 2 items across 1 libraries");
+    EXPECT_FALSE(fs::exists(media / "films" / ".korvesa"));
+    EXPECT_FALSE(fs::exists(sidecarFolder("films/Alpha")));
+
+    auto first = runJob(libraries({"1"}));
+    ASSERT_TRUE(first->result()->success);
+    EXPECT_EQ(first->result()->successCount, 2);
+    EXPECT_EQ(first->result()->skippedCount, 1);
+    EXPECT_TRUE(fs::exists(media / "films" / ".korvesa" / "machine-den" / "server.json"));
+    EXPECT_EQ(Sidecar::read(sidecarFolder("films/Alpha") / "Alpha.korvesa.json").summary, "About Alpha");
+    const SnapshotStats stats = SnapshotStats::load("machine-den");
+    ASSERT_EQ(stats.libraries.size(), 1U);
+    EXPECT_EQ(stats.libraries[0].topLevelCount, 3);
+    EXPECT_TRUE(stats.lastIncrementalSnapshotAt.has_value());
+
+    auto again = runJob(libraries({"1"}));
+    EXPECT_EQ(again->result()->successCount, 0);
+    EXPECT_EQ(again->result()->skippedCount, 3);
+
+    den.mutate([](FakeMediaLibrary& state) { state.items.find("101")->texts["summary"] = "Rewritten"; });
+    LibraryJobConfiguration overwrite = libraries({"1"});
+    overwrite.overwrite = true;
+    overwrite.reportToQuillory = true;
+    auto third = runJob(overwrite);
+    EXPECT_EQ(third->result()->successCount, 2);
+    EXPECT_EQ(Sidecar::read(sidecarFolder("films/Alpha") / "Alpha.korvesa.json").summary, "Rewritten");
+    const auto news = store.fetchNewsItems(false, std::nullopt, std::nullopt, 100);
+    ASSERT_EQ(news.size(), 1U);
+    EXPECT_EQ(news[0].source, "Export: Movies");
+}
+
+TEST_F(LibraryExportJobTest, FailuresOfItemsAndMissingFoldersAreReportedNotPassedAsExported) {
+    addMovie("101", "Alpha");
+    addMovie("102", "Beta");
+    FakeMediaItem elsewhere = item("104", "1", "movie", "Elsewhere");
+    elsewhere.media = {{"1080", "mkv", 1000, {{"/nowhere/Elsewhere.mkv", 5, {}}}}};
+    den.mutate([&](FakeMediaLibrary& state) { state.items.add(std::move(elsewhere)); });
+    den.failPath("/library/metadata/102", testing::FakeFailure::withStatus(500));
+
+    auto job = runJob(libraries({"1"}));
+    const JobResult& result = *job->result();
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.successCount, 1);
+    EXPECT_EQ(result.errorCount, 1);
+    ASSERT_EQ(result.errors.size(), 1U);
+    EXPECT_EQ(result.errors[0].item, "Beta");
+    EXPECT_FALSE(fs::exists(media.path() / "nowhere"));
+    EXPECT_FALSE(fs::exists("/nowhere"));
+}
+
+TEST_F(LibraryExportJobTest, ShowsWithAndWithoutSeasonFoldersKeepTheirSidecarsInTheirOwnFolders) {
+    FakeMediaItem foldered = item("201", "2", "show", "Foldered");
+    foldered.locations = {"/srv/shows/Foldered"};
+    FakeMediaItem flat = item("202", "2", "show", "Flat");
+    flat.locations = {"/srv/shows/Flat"};
+    FakeMediaItem specials = item("211", "2", "season", "Specials", "201");
+    specials.numbers["index"] = 0;
+    FakeMediaItem season = item("212", "2", "season", "Season 1", "202");
+    season.numbers["index"] = 1;
+    den.mutate([&](FakeMediaLibrary& state) {
+        state.items.add(foldered);
+        state.items.add(flat);
+        state.items.add(specials);
+        state.items.add(season);
+    });
+    FakeMediaItem special = item("221", "2", "episode", "Behind", "211");
+    special.numbers["index"] = 1;
+    addWithFile(special, "/srv/shows/Foldered/Specials/Behind.mkv");
+    FakeMediaItem pilot = item("222", "2", "episode", "Pilot", "212");
+    pilot.numbers["index"] = 1;
+    addWithFile(pilot, "/srv/shows/Flat/Pilot.mkv");
+
+    auto job = runJob(libraries({"2"}));
+    ASSERT_TRUE(job->result()->success);
+    EXPECT_TRUE(fs::exists(sidecarFolder("shows/Foldered") / "show.korvesa.json"));
+    EXPECT_TRUE(fs::exists(sidecarFolder("shows/Foldered") / "season-00.korvesa.json"));
+    EXPECT_TRUE(fs::exists(sidecarFolder("shows/Flat") / "show.korvesa.json"));
+    EXPECT_TRUE(fs::exists(sidecarFolder("shows/Flat") / "season-01.korvesa.json"));
+    EXPECT_TRUE(fs::exists(sidecarFolder("shows/Flat") / "Pilot.korvesa.json"));
+    EXPECT_FALSE(fs::exists(sidecarFolder("shows") / "show.korvesa.json"));
+
+    LibraryJobConfiguration single = libraries({"2"});
+    single.overwrite = true;
+    single.filterToItem = true;
+    single.selectedItem = SelectedItem{"211", "Specials", SelectedItem::ItemType::season, {}, {}, "201", {}, {}, {}};
+    auto seasonJob = runJob(single);
+    EXPECT_EQ(seasonJob->result()->summary, "Exported Specials");
+    EXPECT_FALSE(fs::exists(sidecarFolder("shows/Foldered") / "season-01.korvesa.json"));
+}
+
+TEST_F(LibraryExportJobTest, MusicManifestKeepsEarlierEntriesAndListsArtistsOnce) {
+    fs::create_directories(media / "music");
+    FakeMediaItem artist = item("301", "3", "artist", "Band");
+    artist.texts["guid"] = "plex://artist/band";
+    FakeMediaItem album = item("311", "3", "album", "First", "301");
+    album.texts["guid"] = "plex://album/first";
+    den.mutate([&](FakeMediaLibrary& state) {
+        state.items.add(artist);
+        state.items.add(album);
+    });
+    FakeMediaItem song = item("321", "3", "track", "Song", "311");
+    song.texts["guid"] = "plex://track/song";
+    addWithFile(song, "/srv/music/Band/First/Song.flac");
+    FakeMediaItem noGuid = item("322", "3", "track", "Untagged", "311");
+    addWithFile(noGuid, "/srv/music/Band/First/Untagged.flac");
+
+    ASSERT_TRUE(runJob(libraries({"3"}))->result()->success);
+    LibraryJobConfiguration overwrite = libraries({"3"});
+    overwrite.overwrite = true;
+    ASSERT_TRUE(runJob(overwrite)->result()->success);
+
+    const MusicManifest manifest = MusicManifest::read(sidecarFolder("music") / "music" / "manifest.json");
+    EXPECT_EQ(manifest.artists().size(), 1U);
+    EXPECT_EQ(manifest.albums().size(), 1U);
+    ASSERT_EQ(manifest.tracks().size(), 1U);
+    EXPECT_EQ(manifest.tracks()[0].plexGuid, "plex://track/song");
+}
+
+TEST_F(LibraryExportJobTest, CancellationEndsTheJobAndKeepsWhatWasWritten) {
+    for (int number = 0; number < 5; ++number) addMovie(std::to_string(101 + number), "Movie" + std::to_string(number));
+    Job job(JobType::exportLibrary, libraries({"1"}));
+    int checks = 0;
+    job.setExternalCancellationCheck([&checks] { return ++checks > 4; });
+    JobExecutor executor(job, context, options);
+    EXPECT_THROW(executor.execute(), JobCancelledError);
+    EXPECT_FALSE(job.result().has_value());
+    EXPECT_TRUE(fs::exists(sidecarFolder("films/Movie0") / "Movie0.korvesa.json"));
+    EXPECT_FALSE(fs::exists(sidecarFolder("films/Movie4") / "Movie4.korvesa.json"));
+}
+
+}  // namespace
+}  // namespace korvessa
