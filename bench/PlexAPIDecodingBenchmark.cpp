@@ -5,6 +5,7 @@
 #include "PlexAPI/PlexMediaItem.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -121,6 +122,13 @@ std::string itemDetail(int i) {
     return json{{"MediaContainer", {{"size", 1}, {"Metadata", {item}}}}}.dump();
 }
 
+// The process's peak resident memory so far, in MiB (the kernel reports KiB).
+double peakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void BM_DecodeSectionListing(benchmark::State& state) {
     const std::string body = sectionListing(50'000);
     for (auto _ : state) {
@@ -130,6 +138,7 @@ void BM_DecodeSectionListing(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
     state.counters["items/s"] =
         benchmark::Counter(50'000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MiB"] = peakMemoryMiB();
 }
 BENCHMARK(BM_DecodeSectionListing)->Unit(benchmark::kMillisecond);
 
@@ -150,6 +159,7 @@ void BM_DecodeItemDetails(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
     state.counters["documents/s"] =
         benchmark::Counter(10'000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MiB"] = peakMemoryMiB();
 }
 BENCHMARK(BM_DecodeItemDetails)->Unit(benchmark::kMillisecond);
 
