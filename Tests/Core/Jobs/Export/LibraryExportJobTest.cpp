@@ -5,6 +5,7 @@
 #include "Jobs/JobExecutor.h"
 #include "Scheduler/TempiroStore.h"
 #include "Sidecars/MusicManifest.h"
+#include "Sidecars/ShowSidecar.h"
 #include "Sidecars/Sidecar.h"
 #include "Sidecars/SnapshotStats.h"
 #include "Support/FakeAccountService.h"
@@ -209,6 +210,46 @@ TEST_F(LibraryExportJobTest, ShowsWithAndWithoutSeasonFoldersKeepTheirSidecarsIn
     auto seasonJob = runJob(single);
     EXPECT_EQ(seasonJob->result()->summary, "Exported Specials");
     EXPECT_FALSE(fs::exists(sidecarFolder("shows/Foldered") / "season-01.korvesa.json"));
+}
+
+// Without a location from the server the show folder follows from the first episode's folder;
+// a library root is never taken, so shows there cannot overwrite each other's sidecars.
+TEST_F(LibraryExportJobTest, ShowsWithoutServerLocationsFindTheirFolderFromTheirEpisodes) {
+    struct Case {
+        std::string show;
+        std::string episodeFile;  // below "/srv/shows/"
+        std::string sidecarFolder;  // below "shows/", empty when the show gets no sidecar
+    };
+    const std::vector<Case> cases = {{"Flat One", "Flat One/Pilot.mkv", "Flat One"},
+                                     {"Flat Two", "Flat Two/Pilot.mkv", "Flat Two"},
+                                     {"Seasoned", "Seasoned/Season 2/Opener.mkv", "Seasoned"},
+                                     {"Loose", "Loose.mkv", ""}};
+    int key = 400;
+    for (const Case& entry : cases) {
+        const std::string showKey = std::to_string(++key);
+        const std::string seasonKey = std::to_string(++key);
+        FakeMediaItem season = item(seasonKey, "2", "season", "Season 1", showKey);
+        season.numbers["index"] = 1;
+        den.mutate([&](FakeMediaLibrary& state) {
+            state.items.add(item(showKey, "2", "show", entry.show));
+            state.items.add(season);
+        });
+        FakeMediaItem episode = item(std::to_string(++key), "2", "episode", entry.show + " Pilot", seasonKey);
+        episode.numbers["index"] = 1;
+        addWithFile(episode, "/srv/shows/" + entry.episodeFile);
+    }
+
+    ASSERT_TRUE(runJob(libraries({"2"}))->result()->success);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.show);
+        if (entry.sidecarFolder.empty()) continue;
+        const fs::path folder = sidecarFolder("shows/" + entry.sidecarFolder);
+        EXPECT_EQ(ShowSidecar::read(folder / "show.korvesa.json").title, entry.show);
+        EXPECT_TRUE(fs::exists(folder / "season-01.korvesa.json"));
+    }
+    EXPECT_FALSE(fs::exists(sidecarFolder("shows") / "show.korvesa.json"));
+    EXPECT_FALSE(fs::exists(sidecarFolder("shows") / "season-01.korvesa.json"));
+    EXPECT_TRUE(fs::exists(sidecarFolder("shows") / "Loose.korvesa.json"));
 }
 
 TEST_F(LibraryExportJobTest, MusicManifestKeepsEarlierEntriesAndListsArtistsOnce) {
