@@ -54,17 +54,26 @@ bool isOneOf(const fs::path& folder, const std::vector<std::string>& roots) {
     });
 }
 
+// The folder directly below one of `roots` on the way down to `folder`, when it lies below one.
+std::optional<fs::path> folderBelowRoot(const fs::path& folder, const std::vector<std::string>& roots) {
+    for (fs::path step = folder; step.has_relative_path(); step = step.parent_path()) {
+        if (isOneOf(step.parent_path(), roots)) return step;
+    }
+    return std::nullopt;
+}
+
 // The show's own folder, local and existing; absent (with a warning) otherwise. The show's
-// location as the server records it comes first. Without it the first episode's folder stands
-// in, or its parent when that folder is a season folder. A library root (a section location or
-// a mapped root) is never taken: every show there would overwrite the others' sidecars.
+// location as the server records it comes first. Without it the show folder is the one
+// directly below the library root on the way to the first episode; where the root is not
+// known, the episode's folder, or its parent when that is a season folder. A library root
+// or a mapped root is never taken: every show there would overwrite the others' sidecars.
 std::optional<std::string> showFolder(const ExportEnvironment& environment,
                                       const std::optional<PlexAPI::PlexDetailedItem>& show,
                                       const PlexAPI::PlexEpisode& firstEpisode, const std::string& item,
                                       const std::vector<std::string>& libraryRoots) {
     std::vector<std::string> roots = libraryRoots;
-    for (const auto& mapping : environment.configuration.pathMappings.value_or(std::vector<AppConfiguration::PathMapping>{})) {
-        roots.push_back(mapping.localPath);
+    if (const auto& mappings = environment.configuration.pathMappings) {
+        for (const auto& mapping : *mappings) roots.push_back(mapping.localPath);
     }
     if (show && show->locations) {
         for (const auto& location : *show->locations) {
@@ -75,8 +84,10 @@ std::optional<std::string> showFolder(const ExportEnvironment& environment,
         }
     }
     const fs::path episodeFolder = fs::path(environment.localPath(firstEpisode.filePaths().front())).parent_path();
-    const fs::path folder =
-        looksLikeSeasonFolder(episodeFolder.filename().string()) ? episodeFolder.parent_path() : episodeFolder;
+    const fs::path folder = folderBelowRoot(episodeFolder, libraryRoots)
+                                .value_or(looksLikeSeasonFolder(episodeFolder.filename().string())
+                                              ? episodeFolder.parent_path()
+                                              : episodeFolder);
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error)) {
         environment.log(Level::warning, "Skipped (folder not found): " + item, item);

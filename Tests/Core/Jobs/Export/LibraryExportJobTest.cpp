@@ -227,6 +227,7 @@ TEST_F(LibraryExportJobTest, ShowsWithoutServerLocationsFindTheirFolderFromTheir
     const std::vector<Case> cases = {{"Flat One", "Flat One/Pilot.mkv", "Flat One"},
                                      {"Flat Two", "Flat Two/Pilot.mkv", "Flat Two"},
                                      {"Seasoned", "Seasoned/Season 2/Opener.mkv", "Seasoned"},
+                                     {"Staffel", "Staffel/Staffel 1/Opener.mkv", "Staffel"},
                                      {"Loose", "Loose.mkv", ""}};
     int key = 400;
     for (const Case& entry : cases) {
