@@ -25,8 +25,11 @@ void walkLibraryItems(const ExportEnvironment& environment, const std::string& s
             environment.checkCancellation();
             handle(item);
         }
-        offset += static_cast<int64_t>(page.items.size());
-        if (offset >= page.total || (limit > 0 && processed >= limit)) return;
+        const auto received = static_cast<int64_t>(page.items.size());
+        offset += received;
+        // Without a reported total only a short page shows the end of the section.
+        const bool more = page.totalReported ? offset < page.total : received >= pageSize;
+        if (!more || (limit > 0 && processed >= limit)) return;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <system_error>
 
 namespace korvessa {
@@ -33,31 +34,70 @@ struct ShowRun {
     std::string displayTitle;
     std::string showKey;
     std::optional<std::string> editionTitle;
+    std::vector<std::string> libraryRoots;  // local folders of the section's locations, when known
 };
 
 bool hasFile(const PlexAPI::PlexEpisode& episode) {
     return !episode.filePaths().empty();
 }
 
+// Season folders as people name them: "Season 1", "Series 02", "S03", "Specials".
+bool looksLikeSeasonFolder(const std::string& name) {
+    static const std::regex pattern(R"(^((season|series)[ ._-]*\d+|s\d{1,4}|specials)$)", std::regex::icase);
+    return std::regex_match(name, pattern);
+}
+
+bool isOneOf(const fs::path& folder, const std::vector<std::string>& roots) {
+    const fs::path normal = (folder / "").lexically_normal();
+    return std::ranges::any_of(roots, [&](const std::string& root) {
+        return !root.empty() && (fs::path(root) / "").lexically_normal() == normal;
+    });
+}
+
+// The folder directly below one of `roots` on the way down to `folder`, when it lies below one.
+std::optional<fs::path> folderBelowRoot(const fs::path& folder, const std::vector<std::string>& roots) {
+    for (fs::path step = folder; step.has_relative_path(); step = step.parent_path()) {
+        if (isOneOf(step.parent_path(), roots)) return step;
+    }
+    return std::nullopt;
+}
+
 // The show's own folder, local and existing; absent (with a warning) otherwise. The show's
-// location as the server records it comes first: episodes kept directly in the show's folder
-// would otherwise place the show in the library root, where shows overwrite each other.
+// location as the server records it comes first. Without it the show folder is the one
+// directly below the library root on the way to the first episode; where the root is not
+// known, the episode's folder, or its parent when that is a season folder. A library root
+// or a mapped root is never taken: every show there would overwrite the others' sidecars.
 std::optional<std::string> showFolder(const ExportEnvironment& environment,
                                       const std::optional<PlexAPI::PlexDetailedItem>& show,
-                                      const PlexAPI::PlexEpisode& firstEpisode, const std::string& item) {
+                                      const PlexAPI::PlexEpisode& firstEpisode, const std::string& item,
+                                      const std::vector<std::string>& libraryRoots) {
+    std::vector<std::string> roots = libraryRoots;
+    if (const auto& mappings = environment.configuration.pathMappings) {
+        for (const auto& mapping : *mappings) roots.push_back(mapping.localPath);
+    }
     if (show && show->locations) {
         for (const auto& location : *show->locations) {
-            if (location.path && !location.path->empty()) {
-                return LibraryFolders::existingFolder(environment, *location.path);
-            }
+            if (!location.path || location.path->empty()) continue;
+            const auto folder = LibraryFolders::existingFolder(environment, *location.path);
+            if (folder && isOneOf(*folder, roots)) break;
+            return folder;
         }
     }
-    const fs::path episodeFile(environment.localPath(firstEpisode.filePaths().front()));
-    const fs::path folder = episodeFile.parent_path().parent_path();
+    const fs::path episodeFolder = fs::path(environment.localPath(firstEpisode.filePaths().front())).parent_path();
+    const fs::path folder = folderBelowRoot(episodeFolder, libraryRoots)
+                                .value_or(looksLikeSeasonFolder(episodeFolder.filename().string())
+                                              ? episodeFolder.parent_path()
+                                              : episodeFolder);
     std::error_code error;
-    if (!folder.empty() && fs::is_directory(folder, error)) return folder.string();
-    environment.log(Level::warning, "Skipped (folder not found): " + item, item);
-    return std::nullopt;
+    if (folder.empty() || !fs::is_directory(folder, error)) {
+        environment.log(Level::warning, "Skipped (folder not found): " + item, item);
+        return std::nullopt;
+    }
+    if (isOneOf(folder, roots)) {
+        environment.log(Level::warning, "Skipped show sidecars (no show folder of its own): " + item, item);
+        return std::nullopt;
+    }
+    return folder.string();
 }
 
 std::string twoDigits(int64_t number) {
@@ -127,7 +167,7 @@ void exportShowContents(const ExportEnvironment& environment, const PlexAPI::Ple
                         const ExportOptions& options, LibraryExportResult& result) {
     const std::string& title = run.displayTitle;
     const std::optional<ShowRun> newsRun = run.libraryRun ? std::optional(run) : std::nullopt;
-    if (const auto folder = showFolder(environment, details, episodes.front(), title)) {
+    if (const auto folder = showFolder(environment, details, episodes.front(), title, run.libraryRoots)) {
         const fs::path showPath = SidecarPaths::sidecarFolder(*folder, environment.serverId()) / ShowSidecar::kFileName;
         if (options.overwrite || !sidecarExists(showPath)) {
             const ShowSidecar sidecar(details);
@@ -194,9 +234,10 @@ void exportShowContents(const ExportEnvironment& environment, const PlexAPI::Ple
 
 LibraryExportResult exportShowLibrary(const ExportEnvironment& environment, const std::string& sectionKey,
                                       const ExportOptions& options) {
-    if (!options.dryRun) {
-        LibraryFolders::refreshServerManifests(environment, LibraryFolders::orderedLocations(environment, sectionKey));
-    }
+    const std::vector<std::string> locations = LibraryFolders::orderedLocations(environment, sectionKey);
+    if (!options.dryRun) LibraryFolders::refreshServerManifests(environment, locations);
+    std::vector<std::string> libraryRoots;
+    for (const std::string& location : locations) libraryRoots.push_back(environment.localPath(location));
     LibraryExportResult result;
     walkLibraryItems(environment, sectionKey, options.limit, result.processed, [&](const PlexAPI::PlexMediaItem& item) {
         const auto fail = [&](const std::string& what, const std::exception& error) {
@@ -222,7 +263,7 @@ LibraryExportResult exportShowLibrary(const ExportEnvironment& environment, cons
             ++result.processed;
             return;
         }
-        const ShowRun run{true, itemDisplayTitle(details), item.ratingKey, details.editionTitle};
+        const ShowRun run{true, itemDisplayTitle(details), item.ratingKey, details.editionTitle, libraryRoots};
         exportShowContents(environment, details, episodes, run, options, result);
         ++result.processed;
     });
@@ -242,7 +283,7 @@ LibraryExportResult exportShow(const ExportEnvironment& environment, const std::
         result.skipped = 1;
         return result;
     }
-    exportShowContents(environment, details, episodes, ShowRun{false, title, showKey, details.editionTitle}, options,
+    exportShowContents(environment, details, episodes, ShowRun{false, title, showKey, details.editionTitle, {}}, options,
                        result);
     return result;
 }
@@ -266,7 +307,7 @@ LibraryExportResult exportSeason(const ExportEnvironment& environment, const std
     } catch (const std::exception&) {
         // The show's folder then follows from the episode's place.
     }
-    if (const auto folder = showFolder(environment, show, episodes.front(), title)) {
+    if (const auto folder = showFolder(environment, show, episodes.front(), title, {})) {
         const fs::path path = SeasonSidecar::sidecarPath(*folder, number, environment.serverId());
         if (options.overwrite || !sidecarExists(path)) {
             const SeasonSidecar sidecar = makeSeasonSidecar(details, showKey, number);

@@ -4,7 +4,11 @@
 #include "Jobs/JobCancelledError.h"
 #include "Jobs/JobExecutor.h"
 #include "Scheduler/TempiroStore.h"
+#include "Foundation/ServerManifest.h"
 #include "Sidecars/MusicManifest.h"
+#include "Sidecars/PhotoManifest.h"
+#include "Sidecars/PhotoSidecar.h"
+#include "Sidecars/ShowSidecar.h"
 #include "Sidecars/Sidecar.h"
 #include "Sidecars/SnapshotStats.h"
 #include "Support/FakeAccountService.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +216,47 @@ TEST_F(LibraryExportJobTest, ShowsWithAndWithoutSeasonFoldersKeepTheirSidecarsIn
     EXPECT_FALSE(fs::exists(sidecarFolder("shows/Foldered") / "season-01.korvesa.json"));
 }
 
+// Without a location from the server the show folder follows from the first episode's folder;
+// a library root is never taken, so shows there cannot overwrite each other's sidecars.
+TEST_F(LibraryExportJobTest, ShowsWithoutServerLocationsFindTheirFolderFromTheirEpisodes) {
+    struct Case {
+        std::string show;
+        std::string episodeFile;  // below "/srv/shows/"
+        std::string sidecarFolder;  // below "shows/", empty when the show gets no sidecar
+    };
+    const std::vector<Case> cases = {{"Flat One", "Flat One/Pilot.mkv", "Flat One"},
+                                     {"Flat Two", "Flat Two/Pilot.mkv", "Flat Two"},
+                                     {"Seasoned", "Seasoned/Season 2/Opener.mkv", "Seasoned"},
+                                     {"Staffel", "Staffel/Staffel 1/Opener.mkv", "Staffel"},
+                                     {"Loose", "Loose.mkv", ""}};
+    int key = 400;
+    for (const Case& entry : cases) {
+        const std::string showKey = std::to_string(++key);
+        const std::string seasonKey = std::to_string(++key);
+        FakeMediaItem season = item(seasonKey, "2", "season", "Season 1", showKey);
+        season.numbers["index"] = 1;
+        den.mutate([&](FakeMediaLibrary& state) {
+            state.items.add(item(showKey, "2", "show", entry.show));
+            state.items.add(season);
+        });
+        FakeMediaItem episode = item(std::to_string(++key), "2", "episode", entry.show + " Pilot", seasonKey);
+        episode.numbers["index"] = 1;
+        addWithFile(episode, "/srv/shows/" + entry.episodeFile);
+    }
+
+    ASSERT_TRUE(runJob(libraries({"2"}))->result()->success);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.show);
+        if (entry.sidecarFolder.empty()) continue;
+        const fs::path folder = sidecarFolder("shows/" + entry.sidecarFolder);
+        EXPECT_EQ(ShowSidecar::read(folder / "show.korvesa.json").title, entry.show);
+        EXPECT_TRUE(fs::exists(folder / "season-01.korvesa.json"));
+    }
+    EXPECT_FALSE(fs::exists(sidecarFolder("shows") / "show.korvesa.json"));
+    EXPECT_FALSE(fs::exists(sidecarFolder("shows") / "season-01.korvesa.json"));
+    EXPECT_TRUE(fs::exists(sidecarFolder("shows") / "Loose.korvesa.json"));
+}
+
 TEST_F(LibraryExportJobTest, MusicManifestKeepsEarlierEntriesAndListsArtistsOnce) {
     fs::create_directories(media / "music");
     FakeMediaItem artist = item("301", "3", "artist", "Band");
@@ -237,6 +283,136 @@ TEST_F(LibraryExportJobTest, MusicManifestKeepsEarlierEntriesAndListsArtistsOnce
     EXPECT_EQ(manifest.albums().size(), 1U);
     ASSERT_EQ(manifest.tracks().size(), 1U);
     EXPECT_EQ(manifest.tracks()[0].plexGuid, "plex://track/song");
+}
+
+TEST_F(LibraryExportJobTest, SingleArtistAndAlbumExportsWriteTheirOwnSidecarsAndManifest) {
+    fs::create_directories(media / "music");
+    FakeMediaItem artist = item("301", "3", "artist", "Band");
+    artist.texts["guid"] = "plex://artist/band";
+    den.mutate([&](FakeMediaLibrary& state) { state.items.add(artist); });
+    for (const std::string& albumTitle : {std::string("First"), std::string("Second")}) {
+        const std::string albumKey = albumTitle == "First" ? "311" : "312";
+        FakeMediaItem album = item(albumKey, "3", "album", albumTitle, "301");
+        album.texts["guid"] = "plex://album/" + albumTitle;
+        den.mutate([&](FakeMediaLibrary& state) { state.items.add(album); });
+        FakeMediaItem song = item(albumKey + "1", "3", "track", albumTitle + " Song", albumKey);
+        song.texts["guid"] = "plex://track/" + albumTitle;
+        addWithFile(song, "/srv/music/Band/" + albumTitle + "/Song.flac");
+    }
+
+    struct Case {
+        SelectedItem chosen;
+        std::string summary;
+        std::vector<std::string> trackGuids;
+    };
+    const std::vector<Case> cases = {
+        {{"301", "Band", SelectedItem::ItemType::artist, {}, {}, {}, {}, {}, {}},
+         "Exported Band",
+         {"plex://track/First", "plex://track/Second"}},
+        {{"312", "Second", SelectedItem::ItemType::album, {}, {}, "301", "Band", {}, {}},
+         "Exported Second",
+         {"plex://track/Second"}},
+    };
+    const fs::path musicFolder = sidecarFolder("music") / "music";
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.summary);
+        fs::remove_all(media / "music" / ".korvesa");
+        LibraryJobConfiguration single = libraries({"3"});
+        single.filterToItem = true;
+        single.selectedItem = entry.chosen;
+        auto job = runJob(single);
+        ASSERT_TRUE(job->result()->success);
+        EXPECT_EQ(job->result()->summary, entry.summary);
+        const MusicManifest manifest = MusicManifest::read(musicFolder / "manifest.json");
+        EXPECT_EQ(manifest.artists().size(), 1U);
+        EXPECT_EQ(manifest.albums().size(), entry.trackGuids.size());
+        std::vector<std::string> guids;
+        for (const auto& track : manifest.tracks()) guids.push_back(track.plexGuid);
+        std::ranges::sort(guids);
+        EXPECT_EQ(guids, entry.trackGuids);
+    }
+}
+
+TEST_F(LibraryExportJobTest, APhotoManifestMergesEarlierEntriesByGuidWithContentHashes) {
+    den.mutate([](FakeMediaLibrary& state) {
+        state.sections.push_back({"4", "Photos", "photo", "", "", "xn", {"/srv/photos"}, {}});
+        state.items.add(item("400", "4", "photo", "Trip"));
+    });
+    const auto addPhoto = [&](const std::string& key, const std::string& title) {
+        FakeMediaItem photo = item(key, "4", "photo", title, "400");
+        photo.texts["guid"] = "plex://photo/" + title;
+        photo.texts["summary"] = "At the " + title;
+        addWithFile(std::move(photo), "/srv/photos/Trip/" + title + ".jpg");
+    };
+    addPhoto("401", "Beach");
+    addPhoto("402", "Hill");
+    ASSERT_TRUE(runJob(libraries({"4"}))->result()->success);
+
+    den.mutate([](FakeMediaLibrary& state) { state.items.remove("402"); });
+    addPhoto("403", "Dune");
+    auto second = runJob(libraries({"4"}));
+    ASSERT_TRUE(second->result()->success);
+    EXPECT_EQ(second->result()->successCount, 1);
+
+    const PhotoManifest manifest =
+        PhotoManifest::read(PhotoSidecar::folderURL((media / "photos").string(), "machine-den") / "manifest.json");
+    std::vector<std::string> guids;
+    for (const auto& entry : manifest.entries) {
+        guids.push_back(entry.plexGuid);
+        EXPECT_FALSE(entry.contentHash.empty()) << entry.plexGuid;
+    }
+    std::ranges::sort(guids);
+    EXPECT_EQ(guids, (std::vector<std::string>{"plex://photo/Beach", "plex://photo/Dune", "plex://photo/Hill"}));
+}
+
+TEST_F(LibraryExportJobTest, ALargeSectionIsWalkedPageByPageWithOrWithoutATotal) {
+    den.mutate([](FakeMediaLibrary& state) { state.items.addGeneratedMovies("1", 250, 5000); });
+    for (const bool reportsTotal : {true, false}) {
+        SCOPED_TRACE(reportsTotal);
+        den.mutate([&](FakeMediaLibrary& state) { state.reportsTotalSize = reportsTotal; });
+        auto job = runJob(libraries({"1"}));
+        ASSERT_TRUE(job->result()->success);
+        EXPECT_EQ(job->result()->totalProcessed, 250);
+        EXPECT_EQ(job->result()->skippedCount, 250);
+    }
+}
+
+// The job holds a copy of the configuration taken when it began; the rename goes into the file
+// as it is now, so a change saved meanwhile survives.
+TEST_F(LibraryExportJobTest, AServerRenameFoundInTheManifestIsSavedIntoTheCurrentConfigurationFile) {
+    addMovie("101", "Alpha");
+    fs::create_directories(media / "films" / ".korvesa" / "machine-den");
+    ServerManifest::update(media / "films" / ".korvesa" / "machine-den", "machine-den", "Old Den",
+                           std::vector<std::string>{"/srv/films"});
+    AppConfiguration onDisk = *context.configuration_;
+    onDisk.pathMappings->push_back({"/archive", "/mnt/archive", "Old Den"});
+    onDisk.defaultServerName = "Old Den";
+    onDisk.save(AppConfiguration::configFileURL());
+
+    ASSERT_TRUE(runJob(libraries({"1"}))->result()->success);
+    const AppConfiguration saved = AppConfiguration::load(AppConfiguration::configFileURL());
+    EXPECT_EQ(saved.defaultServerName, "Den");
+    ASSERT_EQ(saved.pathMappings->size(), 2U);
+    EXPECT_EQ(saved.pathMappings->back().serverName, "Den");
+    EXPECT_EQ(ServerManifest::previousServerName((media / "films").string(), "machine-den", "Den"), std::nullopt);
+}
+
+TEST_F(LibraryExportJobTest, ChangesFoundBeforeACancellationStillReachTheNewsFeed) {
+    for (int number = 0; number < 5; ++number) addMovie(std::to_string(101 + number), "Movie" + std::to_string(number));
+    ASSERT_TRUE(runJob(libraries({"1"}))->result()->success);
+    den.mutate([](FakeMediaLibrary& state) { state.items.find("101")->texts["summary"] = "Rewritten"; });
+
+    LibraryJobConfiguration overwrite = libraries({"1"});
+    overwrite.overwrite = true;
+    overwrite.reportToQuillory = true;
+    Job job(JobType::exportLibrary, overwrite);
+    int checks = 0;
+    job.setExternalCancellationCheck([&checks] { return ++checks > 4; });
+    JobExecutor executor(job, context, options);
+    EXPECT_THROW(executor.execute(), JobCancelledError);
+    const auto news = store.fetchNewsItems(false, std::nullopt, std::nullopt, 100);
+    ASSERT_EQ(news.size(), 1U);
+    EXPECT_EQ(news[0].source, "Export: Movies");
 }
 
 TEST_F(LibraryExportJobTest, CancellationEndsTheJobAndKeepsWhatWasWritten) {
