@@ -98,9 +98,7 @@ public:
     explicit ExecutorContext(const AppState& state) : state_(state) {}
 
     [[nodiscard]] std::optional<AppConfiguration> configuration() const override { return state_.configuration_; }
-    [[nodiscard]] std::optional<std::string> currentServerName() const override {
-        return state_.currentServerName_;
-    }
+    [[nodiscard]] std::optional<std::string> currentServerName() const override { return state_.currentServerName_; }
     [[nodiscard]] TempiroStore* tempiroStore() const override { return state_.store_.get(); }
 
 private:
@@ -160,8 +158,7 @@ void AppState::registerHelperWhenMissing() {
         std::cout << "AppState: Installed TempiroHelper launch agent" << std::endl;
     } catch (const std::exception&) {
         // Scheduled work waits for the agent; the next start tries again.
-        std::cout << "AppState: Failed to install TempiroHelper: " << describe(std::current_exception())
-                  << std::endl;
+        std::cout << "AppState: Failed to install TempiroHelper: " << describe(std::current_exception()) << std::endl;
     }
 }
 

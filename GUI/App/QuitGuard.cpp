@@ -33,8 +33,8 @@ bool mayQuit(QueueManager& queueManager, const std::function<QuitChoice()>& ask,
 }
 
 QuitChoice askAboutRunningJobs(QWidget* parent) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Job in Progress"),
-                    QStringLiteral("Job in Progress"), QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Job in Progress"), QStringLiteral("Job in Progress"),
+                    QMessageBox::NoButton, parent);
     box.setInformativeText(
         QStringLiteral("A job is currently running. Quitting now will terminate it and may leave data in an "
                        "incomplete state.\n\nQueued jobs will continue running via the Tempiro helper.\n\n"
