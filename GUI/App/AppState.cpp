@@ -5,17 +5,22 @@
 
 #include "Foundation/KeychainManager.h"
 #include "Foundation/ServerSelector.h"
+#include "Foundation/UserDefaults.h"
 #include "PlexAPI/PlexLibrary.h"
 #include "PlexAPI/PlexServerVersion.h"
 #include "Scheduler/TempiroStore.h"
 #include "Services/BookmarkManager.h"
+#include "Services/CompoundJobQueue.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <variant>
 
 namespace korvessa::gui {
@@ -52,6 +57,18 @@ std::vector<LibraryInfo> listWithClient(const PlexAPI::Client& client, const Ple
     return libraries;
 }
 
+// The queue manager's options with the shell's own client settings and transport, and the
+// agent asked through the shell's systemctl.
+QueueManagerOptions queueOptions(const AppStateSettings& settings) {
+    QueueManagerOptions options = settings.queue;
+    options.executorOptions.clientSettings = settings.clientSettings;
+    options.executorOptions.transport = settings.transport;
+    if (!options.startHelper) {
+        options.startHelper = [helper = settings.helper] { TempiroHelperManager::startHelper(helper); };
+    }
+    return options;
+}
+
 // A background result: the value, or the error that ended the work.
 template <typename Value>
 using Outcome = std::variant<Value, std::exception_ptr>;
@@ -69,18 +86,81 @@ AppStateSettings AppStateSettings::standard() {
             .configFile = AppConfiguration::configFileURL(),
             .clientSettings = {},
             .transport = PlexAPI::Client::sharedTransport(),
-            .listLibraries = {}};
+            .listLibraries = {},
+            .queue = {},
+            .helper = {}};
 }
 
+// The executor reads the application through this: AppState's own accessors of the same
+// names serve the screens with other types.
+class AppState::ExecutorContext final : public JobExecutorContext {
+public:
+    explicit ExecutorContext(const AppState& state) : state_(state) {}
+
+    [[nodiscard]] std::optional<AppConfiguration> configuration() const override { return state_.configuration_; }
+    [[nodiscard]] std::optional<std::string> currentServerName() const override { return state_.currentServerName_; }
+    [[nodiscard]] TempiroStore* tempiroStore() const override { return state_.store_.get(); }
+
+private:
+    const AppState& state_;
+};
+
 AppState::AppState(AppStateSettings settings, QObject* parent)
-    : QObject(parent), settings_(std::move(settings)), store_(std::make_unique<TempiroStore>(settings_.databaseFile)) {
-    // The queue manager and the feature managers join here as they are built; until the queue
-    // manager exists, the scheduler store is held directly.
+    : QObject(parent),
+      settings_(std::move(settings)),
+      store_(std::make_unique<TempiroStore>(settings_.databaseFile)),
+      executorContext_(std::make_unique<ExecutorContext>(*this)),
+      queueManager_(std::make_unique<QueueManager>(*store_, queueOptions(settings_))),
+      compoundJobQueue_(std::make_unique<CompoundJobQueue>()) {
     loadConfiguration();
+    queueManager_->configure(executorContext_.get());
+    CompoundJobQueue::removeLegacyHistory(settings_.queue.defaults ? *settings_.queue.defaults
+                                                                   : UserDefaults::standard());
+    connectQueueManager();
     refreshQuilloryUnreadCount();
+    registerHelperWhenMissing();
 }
 
 AppState::~AppState() = default;
+
+const JobExecutorContext& AppState::executorContext() const noexcept {
+    return *executorContext_;
+}
+
+void AppState::connectQueueManager() {
+    // Screens redraw on every announcement, so a burst of queue changes becomes one.
+    changeDebounce_.setSingleShot(true);
+    changeDebounce_.setInterval(std::chrono::milliseconds(100));
+    connect(&changeDebounce_, &QTimer::timeout, this, &AppState::managersChanged);
+    const auto restart = [this] { changeDebounce_.start(); };
+    QueueManager* const queue = queueManager_.get();
+    connect(queue, &QueueManager::currentJobChanged, this, restart);
+    connect(queue, &QueueManager::completedJobsChanged, this, restart);
+    connect(queue, &QueueManager::queuesChanged, this, restart);
+    connect(queue, &QueueManager::activeRunsChanged, this, restart);
+    connect(queue, &QueueManager::recentRunsChanged, this, restart);
+    connect(queue, &QueueManager::scheduledJobsChanged, this, restart);
+    // The compound job queue never changes (every job runs through the queue manager), so it
+    // has nothing to forward.
+    connect(queue, &QueueManager::unreadNewsCountMayHaveChanged, this, &AppState::refreshQuilloryUnreadCount);
+    connect(queue, &QueueManager::calendarReloadRequested, this, &AppState::calendarReloadRequested);
+}
+
+void AppState::registerHelperWhenMissing() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(TempiroHelperManager::serviceFileURL(), error) &&
+        fs::exists(TempiroHelperManager::timerFileURL(), error)) {
+        return;
+    }
+    try {
+        TempiroHelperManager::install(settings_.helper);
+        std::cout << "AppState: Installed TempiroHelper launch agent" << std::endl;
+    } catch (const std::exception&) {
+        // Scheduled work waits for the agent; the next start tries again.
+        std::cout << "AppState: Failed to install TempiroHelper: " << describe(std::current_exception()) << std::endl;
+    }
+}
 
 template <typename Result>
 void AppState::runInBackground(std::function<Result()> work, std::function<void(Result)> apply) {

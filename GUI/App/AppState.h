@@ -2,13 +2,17 @@
 
 #include "Foundation/AppConfiguration.h"
 #include "Foundation/KorvessaError.h"
+#include "Jobs/JobExecutorContext.h"
 #include "Jobs/LibraryInfo.h"
 #include "Jobs/ServerInfo.h"
 #include "PlexAPI/Client.h"
 #include "PlexAPI/PlexResource.h"
+#include "Services/QueueManager.h"
+#include "Services/TempiroHelperManager.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +27,8 @@ class TempiroStore;
 }
 
 namespace korvessa::gui {
+
+class CompoundJobQueue;
 
 // The error of the connection and server operations.
 class ConnectionError : public KorvessaError {
@@ -43,6 +49,12 @@ struct AppStateSettings {
     std::shared_ptr<HttpTransport> transport;
     // Lists the current server's libraries; absent: the media-server client's section listing.
     std::function<std::vector<LibraryInfo>(const PlexAPI::Client&, const PlexAPI::PlexResource&)> listLibraries;
+    // How the queue manager runs jobs; its executor's client settings and transport are
+    // replaced by the two above, so jobs reach the same services as the shell. An empty
+    // startHelper asks the agent through `helper`.
+    QueueManagerOptions queue;
+    // Where the agent's registration runs systemctl; tests point it at a stand-in.
+    TempiroHelperManager::Settings helper;
 
     [[nodiscard]] static AppStateSettings standard();
 };
@@ -79,8 +91,11 @@ public:
     Q_ENUM(LibraryLoadState)
 
     // Opens and migrates the scheduler store (throws TempiroStoreError when it cannot: the
-    // application cannot start without it), then loads the configuration, which starts the
-    // connection check when a token exists, and reads the unread news count.
+    // application cannot start without it), creates the queue manager on it, loads the
+    // configuration (which starts the connection check when a token exists), configures the
+    // queue manager, drops the compound job queue's legacy history, reads the unread news
+    // count and registers the background agent when its unit files are missing. A failed
+    // registration is printed; start-up goes on.
     explicit AppState(AppStateSettings settings = AppStateSettings::standard(), QObject* parent = nullptr);
     ~AppState() override;
     AppState(const AppState&) = delete;
@@ -89,6 +104,11 @@ public:
     AppState& operator=(AppState&&) = delete;
 
     [[nodiscard]] TempiroStore& store() noexcept { return *store_; }
+    [[nodiscard]] QueueManager& queueManager() noexcept { return *queueManager_; }
+    [[nodiscard]] CompoundJobQueue& compoundJobQueue() noexcept { return *compoundJobQueue_; }
+    // What the job executor reads of the application: the configuration, the current server
+    // and the scheduler store, as they stand when a job starts.
+    [[nodiscard]] const JobExecutorContext& executorContext() const noexcept;
     [[nodiscard]] const std::optional<AppConfiguration>& configuration() const noexcept { return configuration_; }
     [[nodiscard]] ConnectionState connectionState() const noexcept { return connectionState_; }
     [[nodiscard]] QString currentServerName() const { return text(currentServerName_); }
@@ -160,8 +180,17 @@ signals:
     void showRequestFeatureChanged();
     void navigateToSectionChanged();
     void pendingGuideAnchorChanged();
+    // The queue manager or the compound job queue changed; a burst arrives as one signal
+    // 100 ms after its last change.
+    void managersChanged();
+    // A job ended or a poll found new runs: the scheduler calendar has runs to show again.
+    void calendarReloadRequested();
 
 private:
+    class ExecutorContext;
+
+    void connectQueueManager();
+    void registerHelperWhenMissing();
     [[nodiscard]] static QString text(const std::optional<std::string>& value);
     [[nodiscard]] std::optional<std::string> usableToken() const;
     [[nodiscard]] PlexAPI::Client client(const std::string& token) const;
@@ -177,7 +206,12 @@ private:
     void runInBackground(std::function<Result()> work, std::function<void(Result)> apply);
 
     AppStateSettings settings_;
+    // Declared before the queue manager, which uses them until its own end.
+    QTimer changeDebounce_;
     std::unique_ptr<TempiroStore> store_;
+    std::unique_ptr<ExecutorContext> executorContext_;
+    std::unique_ptr<QueueManager> queueManager_;
+    std::unique_ptr<CompoundJobQueue> compoundJobQueue_;
     std::optional<AppConfiguration> configuration_;
     ConnectionState connectionState_ = ConnectionState::noToken;
     std::optional<std::string> currentServerName_;

@@ -5,11 +5,13 @@
 #include "App/Icons.h"
 #include "App/IssueReportDialog.h"
 #include "App/OnboardingDialog.h"
+#include "App/QuitGuard.h"
 #include "App/ShellResources.h"
 #include "App/UpdateManager.h"
 #include "App/UserGuideWindow.h"
 #include "Foundation/UserDefaults.h"
 
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -112,6 +114,14 @@ MainWindow::MainWindow(AppState& appState, QWidget* parent)
 // goes with the main window.
 MainWindow::~MainWindow() {
     delete guideWindow_.data();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (mayQuit(appState_.queueManager(), [this] { return askAboutRunningJobs(this); })) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void MainWindow::buildMenus() {

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QCloseEvent;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -41,6 +42,10 @@ public:
     // The footer's "Open Guide": the selected section's page, or "home".
     void openGuideForSelection();
     [[nodiscard]] QString detailText() const;
+
+protected:
+    // Quitting while jobs run asks first; "Quit Anyway" cancels them all.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();

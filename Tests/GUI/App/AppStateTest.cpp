@@ -2,15 +2,22 @@
 
 #include "Foundation/CurlTransport.h"
 #include "Foundation/KeychainManager.h"
+#include "Foundation/Locations.h"
 #include "Foundation/TempiroStoreError.h"
 #include "GuiTestRegistry.h"
+#include "Jobs/Job.h"
+#include "Scheduler/TempiroStore.h"
+#include "Services/QueueManager.h"
 #include "Support/ChildProcess.h"
 #include "Support/FakeAccountService.h"
 #include "Support/FakeMediaServer.h"
+#include "Support/StandardOutputCapture.h"
 #include "Support/TemporaryDirectory.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
+#include <sstream>
 
 using namespace korvessa;
 using namespace korvessa::gui;
@@ -48,10 +55,46 @@ AppStateSettings settingsIn(const testing::TemporaryDirectory& folder, const Acc
                               .configFile = folder.path() / "config.json",
                               .clientSettings = {},
                               .transport = std::make_shared<CurlTransport>(),
-                              .listLibraries = {}};
+                              .listLibraries = {},
+                              .queue = {},
+                              .helper = {}};
     if (account) settings.clientSettings.addresses = account->service.addresses();
+    settings.queue.pollInterval = std::chrono::hours(1);  // no poll between a test's steps
+    settings.helper.systemctl = folder.path() / "no-systemctl";
     return settings;
 }
+
+// A systemctl stand-in that records each call's arguments as one line, and an agent program
+// for the unit files to name.
+class RecordingSystemctl {
+public:
+    RecordingSystemctl() {
+        writeExecutable(folder_.path() / "systemctl",
+                        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + calls().string() + "'\nexit 0\n");
+        writeExecutable(folder_.path() / "tempiro-helper", "#!/bin/sh\nexit 0\n");
+    }
+
+    [[nodiscard]] gui::TempiroHelperManager::Settings settings() const {
+        return {.systemctl = folder_.path() / "systemctl", .helperExecutable = folder_.path() / "tempiro-helper"};
+    }
+    [[nodiscard]] std::vector<std::string> takeCalls() const {
+        std::vector<std::string> lines;
+        if (!std::filesystem::exists(calls())) return lines;
+        std::istringstream text(testing::readTextFile(calls()));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        std::filesystem::remove(calls());
+        return lines;
+    }
+
+private:
+    static void writeExecutable(const std::filesystem::path& path, const std::string& script) {
+        testing::writeTextFile(path, script);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    [[nodiscard]] std::filesystem::path calls() const { return folder_.path() / "calls"; }
+
+    testing::TemporaryDirectory folder_;
+};
 
 void writeConfiguration(const testing::TemporaryDirectory& folder, std::optional<std::string> defaultServer,
                         std::optional<std::vector<std::string>> disabled) {
@@ -206,6 +249,85 @@ private slots:
         QVERIFY(state.isServerEnabled(account.id("Alpha")));
         QVERIFY_THROWS_EXCEPTION(std::exception, state.selectServer("Alpha"));
         QCOMPARE(state.configuration()->defaultServerName, std::optional<std::string>("Beta"));
+    }
+
+    void submittedJobRunsWithTheShellsAccountAndIsRecorded() {
+        const Account account;
+        const testing::TemporaryDirectory folder;
+        writeConfiguration(folder, "Beta", std::nullopt);
+        QVERIFY(KeychainManager::savePlexToken(account.service.token()));
+        AppState state(settingsIn(folder, &account));
+        QTRY_COMPARE(state.connectionState(), AppState::ConnectionState::connected);
+        QCOMPARE(state.executorContext().currentServerName(), std::optional<std::string>("Beta"));
+        QCOMPARE(state.executorContext().tempiroStore(), &state.store());
+
+        NewsItem news;
+        news.id = "news-1";
+        news.createdAt = std::chrono::system_clock::now();
+        news.title = "Written while the job ran";
+        state.store().insertNewsItem(news);
+        QSignalSpy finished(&state.queueManager(), &QueueManager::jobFinished);
+        QSignalSpy calendar(&state, &AppState::calendarReloadRequested);
+        // A type without a job method gets past set-up (token, server) and then fails.
+        const auto job = std::make_shared<Job>(JobType::healthCheck, LibraryJobConfiguration{});
+        state.queueManager().submit(job);
+        QVERIFY(finished.wait(30'000) || !finished.isEmpty());
+
+        TempiroStore onDisk(folder.path() / "tempiro.db");
+        const auto runs = onDisk.recentRuns(5, TempiroStore::RunLogs::omitted);
+        QCOMPARE(runs.size(), std::size_t{1});
+        QCOMPARE(runs.front().id, job->id().text());
+        QCOMPARE(runs.front().state, JobRunState::failed);
+        QVERIFY2(runs.front().resultSummary.value_or("").find("is not yet implemented") != std::string::npos,
+                 runs.front().resultSummary.value_or("").c_str());
+        QCOMPARE(state.quilloryUnreadCount(), 1);
+        QVERIFY(!calendar.isEmpty());
+    }
+
+    void queueChangesReachScreensAsOneAnnouncement() {
+        const testing::TemporaryDirectory folder;
+        AppState state(settingsIn(folder, nullptr));
+        QSignalSpy changed(&state, &AppState::managersChanged);
+        const std::string queue = state.queueManager().defaultQueueId();
+        for (int round = 0; round < 10; ++round) {
+            state.queueManager().pauseQueue(queue);
+            state.queueManager().resumeQueue(queue);
+        }
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(changed.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void agentIsRegisteredOnlyWhenItsUnitFilesAreMissing() {
+        std::filesystem::remove_all(Locations::configHome() / "systemd");
+        const RecordingSystemctl systemctl;
+        const testing::TemporaryDirectory folder;
+        const auto startWith = [&](TempiroHelperManager::Settings helper) {
+            auto settings = settingsIn(folder, nullptr);
+            settings.helper = std::move(helper);
+            const testing::StandardOutputCapture output;
+            const AppState state(std::move(settings));
+            return output.text();
+        };
+
+        // An agent that is not there: reported, and start-up goes on.
+        auto missingAgent = systemctl.settings();
+        missingAgent.helperExecutable = folder.path() / "absent" / "tempiro-helper";
+        QVERIFY(startWith(missingAgent).find("AppState: Failed to install TempiroHelper: ") != std::string::npos);
+        QVERIFY(systemctl.takeCalls().empty());
+
+        QVERIFY(startWith(systemctl.settings()).find("AppState: Installed TempiroHelper launch agent") !=
+                std::string::npos);
+        QCOMPARE(systemctl.takeCalls(),
+                 (std::vector<std::string>{"--user daemon-reload",
+                                           "--user enable --now com.brellwick.Korvessa.TempiroHelper.timer"}));
+        QVERIFY(std::filesystem::exists(TempiroHelperManager::serviceFileURL()));
+
+        // Registered: a later start leaves it alone.
+        QVERIFY(startWith(systemctl.settings()).find("TempiroHelper") == std::string::npos);
+        QVERIFY(systemctl.takeCalls().empty());
+        std::filesystem::remove_all(Locations::configHome() / "systemd");
     }
 
     void staleLibraryLoadIsDropped() {

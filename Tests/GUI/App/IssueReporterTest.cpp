@@ -144,7 +144,9 @@ private slots:
                                         .configFile = folder.path() / "config.json",
                                         .clientSettings = {},
                                         .transport = std::make_shared<CurlTransport>(),
-                                        .listLibraries = {}});
+                                        .listLibraries = {},
+                                        .queue = {},
+                                        .helper = {}});
         IssueReportDialog dialog(state, IssueReportType::enhancement);
         QPushButton* submit = nullptr;
         for (auto* button : dialog.findChildren<QPushButton*>()) {

@@ -25,7 +25,9 @@ struct Shell {
                                     .configFile = folder.path() / "config.json",
                                     .clientSettings = {},
                                     .transport = std::make_shared<CurlTransport>(),
-                                    .listLibraries = {}}};
+                                    .listLibraries = {},
+                                    .queue = {},
+                                    .helper = {}}};
 };
 
 }  // namespace
@@ -145,7 +147,9 @@ private slots:
                                   .configFile = folder.path() / "config.json",
                                   .clientSettings = {},
                                   .transport = std::make_shared<CurlTransport>(),
-                                  .listLibraries = {}};
+                                  .listLibraries = {},
+                                  .queue = {},
+                                  .helper = {}};
         settings.clientSettings.addresses = account.addresses();
         AppState state(std::move(settings));
         OnboardingDialog onboarding(state, {});
@@ -174,7 +178,9 @@ private slots:
                                         .configFile = folder.path() / "config.json",
                                         .clientSettings = {},
                                         .transport = std::make_shared<CurlTransport>(),
-                                        .listLibraries = {}});
+                                        .listLibraries = {},
+                                        .queue = {},
+                                        .helper = {}});
         QVERIFY(!state.configuration());
         OnboardingDialog onboarding(state, {});
         onboarding.setToken(QStringLiteral("abc"));
