@@ -43,6 +43,24 @@ MetadataUpdate videoUpdate(const VideoSidecar& sidecar) {
     return update;
 }
 
+// The fields artists and albums share.
+template <typename MusicSidecar>
+MetadataUpdate musicUpdate(const MusicSidecar& sidecar) {
+    MetadataUpdate update;
+    update.title = sidecar.title;
+    update.sortTitle = sidecar.sortTitle;
+    update.summary = sidecar.summary;
+    update.userRating = sidecar.userRating;
+    update.genres = sidecar.genres;
+    update.collections = sidecar.collections;
+    update.labels = sidecar.labels;
+    update.styles = sidecar.styles;
+    update.moods = sidecar.moods;
+    update.advancedSettings = sidecar.advancedSettings;
+    update.lockedFields = lockSet(sidecar.lockedFields);
+    return update;
+}
+
 }  // namespace
 
 MetadataUpdate metadataUpdate(const Sidecar& sidecar) {
@@ -77,38 +95,13 @@ MetadataUpdate metadataUpdate(const SeasonSidecar& sidecar) {
 }
 
 MetadataUpdate metadataUpdate(const ArtistSidecar& sidecar) {
-    MetadataUpdate update;
-    update.title = sidecar.title;
-    update.sortTitle = sidecar.sortTitle;
-    update.summary = sidecar.summary;
-    update.userRating = sidecar.userRating;
-    update.genres = sidecar.genres;
-    update.collections = sidecar.collections;
-    update.labels = sidecar.labels;
+    MetadataUpdate update = musicUpdate(sidecar);
     update.countries = sidecar.country;
-    update.styles = sidecar.styles;
-    update.moods = sidecar.moods;
     update.similarArtists = sidecar.similarArtists;
-    update.advancedSettings = sidecar.advancedSettings;
-    update.lockedFields = lockSet(sidecar.lockedFields);
     return update;
 }
 
-MetadataUpdate metadataUpdate(const AlbumSidecar& sidecar) {
-    MetadataUpdate update;
-    update.title = sidecar.title;
-    update.sortTitle = sidecar.sortTitle;
-    update.summary = sidecar.summary;
-    update.userRating = sidecar.userRating;
-    update.genres = sidecar.genres;
-    update.collections = sidecar.collections;
-    update.labels = sidecar.labels;
-    update.styles = sidecar.styles;
-    update.moods = sidecar.moods;
-    update.advancedSettings = sidecar.advancedSettings;
-    update.lockedFields = lockSet(sidecar.lockedFields);
-    return update;
-}
+MetadataUpdate metadataUpdate(const AlbumSidecar& sidecar) { return musicUpdate(sidecar); }
 
 MetadataUpdate metadataUpdate(const TrackSidecar& sidecar) {
     MetadataUpdate update;
