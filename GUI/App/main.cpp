@@ -1,8 +1,10 @@
 #include "App/AppState.h"
+#include "App/AppearanceController.h"
 #include "App/MainWindow.h"
 
 #include "Foundation/AppVersion.h"
 #include "Foundation/TempiroStoreError.h"
+#include "Foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const korvessa::gui::AppearanceController appearance(korvessa::UserDefaults::standard());
     korvessa::gui::MainWindow window(*appState);
     window.show();
     return QApplication::exec();
