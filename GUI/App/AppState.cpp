@@ -265,6 +265,12 @@ void AppState::setPendingGuideAnchor(const QString& value) {
     emit pendingGuideAnchorChanged();
 }
 
+void AppState::setPendingSettingsTab(const QString& tab) {
+    if (pendingSettingsTab_ == tab) return;
+    pendingSettingsTab_ = tab;
+    emit pendingSettingsTabChanged();
+}
+
 void AppState::setConnectionState(ConnectionState state) {
     if (connectionState_ == state) return;
     connectionState_ = state;

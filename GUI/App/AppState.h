@@ -83,6 +83,8 @@ class AppState : public QObject {
         QString navigateToSection READ navigateToSection WRITE setNavigateToSection NOTIFY navigateToSectionChanged)
     Q_PROPERTY(
         QString pendingGuideAnchor READ pendingGuideAnchor WRITE setPendingGuideAnchor NOTIFY pendingGuideAnchorChanged)
+    Q_PROPERTY(
+        QString pendingSettingsTab READ pendingSettingsTab WRITE setPendingSettingsTab NOTIFY pendingSettingsTabChanged)
 
 public:
     enum class ConnectionState { connected, disconnected, checking, noToken };
@@ -132,6 +134,9 @@ public:
     [[nodiscard]] bool showRequestFeature() const noexcept { return showRequestFeature_; }
     [[nodiscard]] QString navigateToSection() const { return navigateToSection_; }
     [[nodiscard]] QString pendingGuideAnchor() const { return pendingGuideAnchor_; }
+    // The settings tab a screen wants shown next; empty when none is pending.
+    [[nodiscard]] QString pendingSettingsTab() const { return pendingSettingsTab_; }
+    void setPendingSettingsTab(const QString& tab);
 
     void setOnboardingComplete(bool value);
     void setNeedsPathMappingsSetup(bool value);
@@ -180,6 +185,7 @@ signals:
     void showRequestFeatureChanged();
     void navigateToSectionChanged();
     void pendingGuideAnchorChanged();
+    void pendingSettingsTabChanged();
     // The queue manager or the compound job queue changed; a burst arrives as one signal
     // 100 ms after its last change.
     void managersChanged();
@@ -230,6 +236,7 @@ private:
     bool showRequestFeature_ = false;
     QString navigateToSection_;
     QString pendingGuideAnchor_;
+    QString pendingSettingsTab_;
     // Raised by every check, token change and server change, so late results can tell they
     // are stale.
     std::uint64_t connectionGeneration_ = 0;

@@ -6,6 +6,7 @@
 #include "App/IssueReportDialog.h"
 #include "App/OnboardingDialog.h"
 #include "App/QuitGuard.h"
+#include "App/SettingsWindow.h"
 #include "App/ShellResources.h"
 #include "App/UpdateManager.h"
 #include "App/UserGuideWindow.h"
@@ -124,6 +125,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
+void MainWindow::showSettings() {
+    if (settingsWindow_ == nullptr) settingsWindow_ = new SettingsWindow(appState_, this);
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
 void MainWindow::buildMenus() {
     auto* application = menuBar()->addMenu(QStringLiteral("Korvessa"));
     application->addAction(tr("About Korvessa"), this, [this] { appState_.setShowAbout(true); });
@@ -133,6 +141,8 @@ void MainWindow::buildMenus() {
     connect(updates, &UpdateManager::canCheckForUpdatesChanged, checkForUpdates,
             [checkForUpdates, updates] { checkForUpdates->setEnabled(updates->canCheckForUpdates()); });
     connect(checkForUpdates, &QAction::triggered, updates, &UpdateManager::checkForUpdates);
+    application->addSeparator();
+    application->addAction(tr("Settings..."), QKeySequence::Preferences, this, &MainWindow::showSettings);
     application->addSeparator();
     application->addAction(tr("Quit"), QKeySequence::Quit, this, &QWidget::close);
 

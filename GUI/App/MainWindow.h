@@ -17,6 +17,7 @@ namespace korvessa::gui {
 
 class AppState;
 class SidebarTree;
+class SettingsWindow;
 class UserGuideWindow;
 
 // The main window: the sidebar of sections in groups, the detail area, the menu commands and
@@ -42,6 +43,8 @@ public:
     // The footer's "Open Guide": the selected section's page, or "home".
     void openGuideForSelection();
     [[nodiscard]] QString detailText() const;
+    // Opens (or raises) the settings window.
+    void showSettings();
 
 protected:
     // Quitting while jobs run asks first; "Quit Anyway" cancels them all.
@@ -61,6 +64,7 @@ private:
     SidebarTree* sidebar_ = nullptr;
     QLabel* detail_ = nullptr;
     QPointer<UserGuideWindow> guideWindow_;
+    QPointer<SettingsWindow> settingsWindow_;
     bool presenting_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 #include "App/MainWindow.h"
 #include "App/OnboardingDialog.h"
+#include "App/SettingsWindow.h"
 #include "App/UserGuideWindow.h"
 
 #include "Foundation/CurlTransport.h"
@@ -66,6 +67,28 @@ private slots:
         shell.state.setOnboardingComplete(true);
         shell.state.setOnboardingComplete(false);
         QCOMPARE(window.selectedSection(), std::optional(NavigationSection::home));
+    }
+
+    void settingsWindowTakesTheTabAScreenAsksFor() {
+        Shell shell;
+        shell.state.setOnboardingComplete(true);
+        MainWindow window(shell.state);
+        shell.state.setPendingSettingsTab(QStringLiteral("apiKeys"));
+        window.showSettings();
+        auto* settings = window.findChild<SettingsWindow*>();
+        QVERIFY(settings != nullptr);
+        QCOMPARE(settings->selectedTab(), QStringLiteral("apiKeys"));
+        QVERIFY(shell.state.pendingSettingsTab().isEmpty());
+
+        shell.state.setPendingSettingsTab(QStringLiteral("general"));
+        QCOMPARE(settings->selectedTab(), QStringLiteral("general"));
+        QVERIFY(shell.state.pendingSettingsTab().isEmpty());
+
+        settings->hide();
+        shell.state.setPendingSettingsTab(QStringLiteral("logs"));
+        QCOMPARE(settings->selectedTab(), QStringLiteral("general"));
+        window.showSettings();
+        QCOMPARE(settings->selectedTab(), QStringLiteral("logs"));
     }
 
     void guideOpensAtTheSelectedSection() {
