@@ -11,6 +11,7 @@ namespace korvessa::gui {
 namespace {
 
 constexpr const char* kAppearanceKey = "appearanceMode";
+constexpr const char* kTextSizeKey = "textSizeTier";
 
 QPalette darkPalette() {
     QPalette palette;
@@ -44,10 +45,12 @@ AppearanceController::AppearanceController(UserDefaults& defaults, QObject* pare
     : QObject(parent),
       defaults_(defaults),
       systemStyle_(QApplication::style()->name()),
-      systemPalette_(QApplication::palette()) {
+      systemPalette_(QApplication::palette()),
+      systemFont_(QApplication::font()) {
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &AppearanceController::reload);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &AppearanceController::reload);
     apply(preferredColorScheme(defaults_.stringForKey(kAppearanceKey)));
+    apply(storedTextSize());
     watch();
 }
 
@@ -63,6 +66,21 @@ void AppearanceController::reload() {
     watch();
     const std::optional<ColorScheme> wanted = preferredColorScheme(defaults_.stringForKey(kAppearanceKey));
     if (wanted != applied_) apply(wanted);
+    const TextSizeTier tier = storedTextSize();
+    if (tier != appliedTextSize_) apply(tier);
+}
+
+TextSizeTier AppearanceController::storedTextSize() const {
+    const auto stored = defaults_.stringForKey(kTextSizeKey);
+    return stored ? fromRaw<TextSizeTier>(*stored).value_or(TextSizeTier::standard) : TextSizeTier::standard;
+}
+
+void AppearanceController::apply(TextSizeTier tier) {
+    appliedTextSize_ = tier;
+    QFont font = systemFont_;
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * sizeFactor(tier));
+    QApplication::setFont(font);
+    emit appearanceChanged();
 }
 
 void AppearanceController::apply(std::optional<ColorScheme> scheme) {

@@ -1,4 +1,5 @@
 #include "App/AppearanceController.h"
+#include "App/TextSizeTier.h"
 
 #include "Foundation/UserDefaults.h"
 #include "GuiTestRegistry.h"
@@ -40,6 +41,26 @@ private slots:
             defaults.set("appearanceMode", "Dark");
             QTRY_VERIFY(!controller.appliedScheme());
             QCOMPARE(QApplication::palette().color(QPalette::Window), systemPalette.color(QPalette::Window));
+        }
+    }
+
+    void textSizeScalesTheApplicationFont() {
+        const korvessa::testing::TemporaryDirectory folder;
+        UserDefaults defaults(folder / "user-defaults.json");
+        const qreal systemSize = QApplication::font().pointSizeF();
+        defaults.set("textSizeTier", "extraLarge");
+        {
+            const AppearanceController controller(defaults);
+            QCOMPARE(controller.appliedTextSize(), TextSizeTier::extraLarge);
+            QCOMPARE(QApplication::font().pointSizeF(), systemSize * 1.5);
+
+            defaults.set("textSizeTier", "large");
+            QTRY_COMPARE(controller.appliedTextSize(), TextSizeTier::large);
+            QCOMPARE(QApplication::font().pointSizeF(), systemSize * 1.25);
+
+            defaults.set("textSizeTier", "huge");
+            QTRY_COMPARE(controller.appliedTextSize(), TextSizeTier::standard);
+            QCOMPARE(QApplication::font().pointSizeF(), systemSize);
         }
     }
 };
