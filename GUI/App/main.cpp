@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 #include "App/AppearanceController.h"
 #include "App/MainWindow.h"
+#include "App/QuitGuard.h"
 
 #include "Foundation/AppVersion.h"
 #include "Foundation/TempiroStoreError.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 
 #include <iostream>
 #include <memory>
@@ -34,5 +36,15 @@ int main(int argc, char** argv) {
     const korvessa::gui::AppearanceController appearance(korvessa::UserDefaults::standard());
     korvessa::gui::MainWindow window(*appState);
     window.show();
+    // Logging out of the desktop session asks the same question as closing the window.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, [&](QSessionManager& session) {
+        const auto ask = [&] {
+            if (!session.allowsInteraction()) return korvessa::gui::QuitChoice::quitAnyway;
+            const auto choice = korvessa::gui::askAboutRunningJobs(&window);
+            session.release();
+            return choice;
+        };
+        if (!korvessa::gui::mayQuit(appState->queueManager(), ask)) session.cancel();
+    });
     return QApplication::exec();
 }
